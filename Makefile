@@ -1,0 +1,39 @@
+# make run   - install missing Debian packages, build, start the program
+# make test  - the same set-up, then every test
+PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+        libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-setup-linux \
+        hershey-fonts-data liblapack-dev libeigen3-dev
+JOBS ?= $(shell nproc)
+BUILD ?= build
+
+.PHONY: deps build run test test-sanitize bench clean
+
+deps:
+	@missing=$$(for p in $(PKGS); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  sudo=$$([ "$$(id -u)" -eq 0 ] || echo sudo); \
+	  echo "installing:" $$missing; \
+	  $$sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	./$(BUILD)/vibe --data=data
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVIBE_SANITIZE=ON -DVIBE_BENCH=OFF
+	cmake --build build-asan -j$(JOBS)
+	cd build-asan && ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	./$(BUILD)/bench/vibe_bench
+
+clean:
+	rm -rf build build-asan
