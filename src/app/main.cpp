@@ -1,1 +1,35 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "platform/platform.h"
+#include "tui/core.h"
+
+int main(int argc, char** argv) {
+  CommandLine cl;
+  std::string error;
+  if (!parse_command_line(argc, argv, cl, error)) {
+    std::fprintf(stderr, "vibe: %s\n", error.c_str());
+    return 2;
+  }
+  if (cl.show_help) {
+    std::fputs(usage_text(), stdout);
+    return 0;
+  }
+  if (cl.show_version) {
+    std::printf("vibe %s\n", VIBE_VERSION);
+    return 0;
+  }
+  if (!plat_open(error)) {
+    std::fprintf(stderr, "vibe: %s\n", error.c_str());
+    return 2;
+  }
+  kz_fatal_hook = plat_close;
+  std::vector<char*> args;
+  for (auto& a : cl.args) args.push_back(a.data());
+  args.push_back(nullptr);
+  int status = vibe_main(int(cl.args.size()), args.data());
+  plat_close();
+  return status;
+}

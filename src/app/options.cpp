@@ -1,1 +1,89 @@
-// placeholder
+#include "app/options.h"
+
+#include "platform/platform.h"
+
+namespace {
+bool value_of(const std::string& arg, const char* name, std::string& value) {
+  std::string prefix = std::string(name) + "=";
+  if (arg.rfind(prefix, 0) != 0) return false;
+  value = arg.substr(prefix.size());
+  return true;
+}
+
+bool one_of(const std::string& v, std::initializer_list<const char*> allowed) {
+  for (const char* a : allowed)
+    if (v == a) return true;
+  return false;
+}
+
+bool check_value(const std::string& option, const std::string& v, std::string& error,
+                 std::initializer_list<const char*> allowed) {
+  if (one_of(v, allowed)) return true;
+  error = "bad value '" + v + "' for " + option + " (";
+  bool first = true;
+  for (const char* a : allowed) error += (first ? "" : "|") + std::string(a), first = false;
+  error += ")";
+  return false;
+}
+
+bool non_empty(const std::string& option, const std::string& v, std::string& error) {
+  if (!v.empty()) return true;
+  error = "option " + option + " needs a value";
+  return false;
+}
+
+bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
+  PlatOptions& o = plat_options;
+  std::string v;
+  if (a == "--help" || a == "-h") return cl.show_help = true;
+  if (a == "--version") return cl.show_version = true;
+  if (value_of(a, "--backend", v))
+    return check_value("--backend", v, error, {"window", "term", "headless"}) && (o.backend = v, true);
+  if (value_of(a, "--keys", v)) return non_empty("--keys", v, error) && (o.keys_script = v, true);
+  if (value_of(a, "--snap", v)) return non_empty("--snap", v, error) && (o.snap_prefix = v, true);
+  if (value_of(a, "--sound-log", v))
+    return non_empty("--sound-log", v, error) && (o.sound_log = v, true);
+  if (value_of(a, "--clock", v))
+    return check_value("--clock", v, error, {"fixed", "real"}) && (o.clock_real = v == "real", true);
+  if (value_of(a, "--data", v)) return non_empty("--data", v, error) && (o.data_dir = v, true);
+  if (value_of(a, "--term-graphics", v))
+    return check_value("--term-graphics", v, error, {"kitty", "sixel", "iterm", "symbols"}) &&
+           (o.term_graphics = v, true);
+  error = "unknown option '" + a + "' (try --help)";
+  return false;
+}
+}  // namespace
+
+bool parse_command_line(int argc, char** argv, CommandLine& cl, std::string& error) {
+  cl.args.assign(1, argc > 0 ? argv[0] : "vibe");
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (!options_done && a == "--") {
+      options_done = true;
+      continue;
+    }
+    if (options_done || a.size() < 2 || a[0] != '-') {
+      cl.args.push_back(a);
+      continue;
+    }
+    if (!parse_one(a, cl, error)) return false;
+  }
+  // A key script makes sense only headless: imply it.
+  if (plat_options.backend.empty() && !plat_options.keys_script.empty())
+    plat_options.backend = "headless";
+  return true;
+}
+
+const char* usage_text() {
+  return "usage: vibe [options] [CONFIG-FILE] [DEMO.dem]\n"
+         "  --backend=window|term|headless  how to meet the user (default: window with a\n"
+         "                                  display, else the terminal)\n"
+         "  --data=DIR                      where the shipped data lives\n"
+         "  --keys=SCRIPT                   headless: key script file, - for stdin\n"
+         "  --snap=PREFIX                   headless: prefix of snapshot files\n"
+         "  --sound-log=FILE                headless: log tones as 'HZ MS' lines\n"
+         "  --clock=fixed|real              headless: virtual clock start (default fixed)\n"
+         "  --term-graphics=kitty|sixel|iterm|symbols  term: how pictures are shown\n"
+         "  --help, --version\n";
+}

@@ -1,0 +1,85 @@
+#include "app/config.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <strings.h>
+
+#include "tui/window.h"
+
+char file_hlp_name[CFG_TEXT_MAX + 1];
+char file_ind_name[CFG_TEXT_MAX + 1];
+char file_mus_name[CFG_TEXT_MAX + 1];
+char output_dir[CFG_TEXT_MAX + 1];
+char bgi_path[CFG_TEXT_MAX + 1];
+
+namespace {
+char* const text_settings[5] = {file_hlp_name, file_ind_name, file_mus_name, output_dir, bgi_path};
+
+// A value longer than the field is cut to the field's size.
+void set_text(char* field, const std::string& value) {
+  std::snprintf(field, CFG_TEXT_MAX + 1, "%.*s", CFG_TEXT_MAX, value.c_str());
+}
+
+void set_switch(int16_t& setting, const std::string& value) {
+  if (strcasecmp(value.c_str(), "ON") == 0) setting = 1;
+  else if (strcasecmp(value.c_str(), "OFF") == 0) setting = 0;
+  else if (int n; std::sscanf(value.c_str(), "%d", &n) == 1) setting = n > 0 ? 1 : 0;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Reads one whole line, however long, so that an overlong line never spills
+// into the next setting. `had_end` tells whether a line end was read.
+bool read_line(FILE* f, std::string& line, bool& had_end) {
+  line.clear();
+  had_end = false;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) {
+    if (c == '\n') {
+      had_end = true;
+      return true;
+    }
+    line += char(c);
+  }
+  return !line.empty();
+}
+}  // namespace
+
+int cfg_read(const char* file_name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file_name, ec)) return 1;
+  FILE* f = std::fopen(file_name, "r");
+  if (!f) return 1;
+  int counter = 0;
+  std::string line;
+  bool had_end;
+  while (read_line(f, line, had_end)) {
+    std::size_t hash = line.find('#');
+    if (hash != std::string::npos) {
+      line.resize(hash);  // the comment goes, and the line end with it
+      had_end = false;
+    }
+    if (line.empty() && !had_end) continue;  // nothing remains: not a setting line
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    ++counter;
+    if (line.empty() && !had_end) continue;  // blanks and a comment: keep the value
+    if (counter > 7) break;
+    while (!line.empty() && is_space(line.back())) line.pop_back();
+    if (counter <= 5) set_text(text_settings[counter - 1], line);
+    else if (counter == 6) set_switch(colour_switch, line);
+    else set_switch(frame_set, line);
+  }
+  std::fclose(f);
+  return 0;
+}
+
+void cfg_load(int argc, char** argv, const char* default_name, const char* hlp, const char* ind,
+              const char* mus, const char* out_dir, const char* bgi, int colour, int frame) {
+  const char* defaults[5] = {hlp, ind, mus, out_dir, bgi};
+  for (int i = 0; i < 5; ++i) set_text(text_settings[i], defaults[i]);
+  colour_switch = int16_t(colour);
+  frame_set = int16_t(frame);
+  if (argc < 2 || cfg_read(argv[1]) == 1) cfg_read(default_name);
+}

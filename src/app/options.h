@@ -1,0 +1,14 @@
+// The command line: the platform's options (--backend=... and friends)
+// and the program's own arguments (configuration file, demo file).
+#pragma once
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  std::vector<std::string> args;  // args[0] is the program name
+  bool show_help = false, show_version = false;
+};
+
+// Fills plat_options; false with a one-line message naming the bad option.
+bool parse_command_line(int argc, char** argv, CommandLine& cl, std::string& error);
+const char* usage_text();
