@@ -1,0 +1,12 @@
+// What the parts of the raster share: plotting in screen coordinates within
+// the current clip rectangle. Only raster*.cpp include this.
+#pragma once
+#include <cstdint>
+
+namespace raster_detail {
+void plot(int sx, int sy, int index);
+void fill(int sx1, int sy1, int sx2, int sy2, int index);  // inclusive, any order
+// `pattern` bit 15 is the first pixel of the line; thickness 1 or 3.
+void line(int sx1, int sy1, int sx2, int sy2, int index, uint16_t pattern, int thickness);
+void touch();  // the pixels changed
+}  // namespace raster_detail
