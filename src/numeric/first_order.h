@@ -1,0 +1,27 @@
+// The free-vibration eigenproblem: the first-order form of
+// A x'' + B x' + C x = f(t) and the ordering of its eigenvalues.
+#pragma once
+#include <cstdint>
+
+// Replaces aa by A^-1, cc by -A^-1 C and, when dyn_system.friction != 0, bb
+// by -A^-1 B (order n = dyn_system.nstsv, see dyn_system.h). A is factored
+// with tolerance 1e-7; its rank is not tested (a rank-deficient but non-zero
+// A gives a non-inverse without error, the problem's matrix test guards
+// against that). Returns 0, or the non-zero code of M_FDecomp / M_FssuaG:
+// 2 for an all-zero (or 1 x 1 zero) mass matrix, then aa, bb, cc are left
+// in an unspecified state.
+int16_t eigen_first_order();
+
+// The 2n x 2n first-order matrix F = [[0, I], [cc, bb]] stored by columns
+// (element (i, j), from 0, at F[j*2n + i]) from cc = -A^-1 C, bb = -A^-1 B.
+void eigen_companion(int16_t n, const double* bb, const double* cc, double* F);
+
+// After M_FGenEig (descending lambda): p (n) becomes the ascending signed
+// square roots (sqrt(l), or -sqrt(-l) for an unstable mode), and the mode
+// shapes V (n blocks of n) follow that order.
+void eigen_undamped_order(int16_t n, double* p, double* V);
+
+// After M_FQREig with real parts in p and imaginary parts in q (m = 2n
+// each): (p, q) = (Im, -Re), that is (frequency, damping), sorted on p in
+// descending order; parts up to 1e-7 of the largest modulus become exact 0.
+void eigen_damped_order(int16_t m, double* p, double* q);

@@ -1,0 +1,80 @@
+#include "numeric/integrator.h"
+
+#include <cmath>
+
+#include "numeric/dyn_system.h"
+#include "numeric/real_solver.h"
+
+int16_t rk4_step(int16_t m, DerivFn D, double t, double h, double* y, double* yt, double* k1,
+                 double* k2, double* k3, double* k4) {
+  const double half = h * 0.5;
+  int16_t errors = D(t, y, k1);
+  for (int i = 0; i < m; ++i) yt[i] = y[i] + half * k1[i];
+  errors += D(t + half, yt, k2);
+  for (int i = 0; i < m; ++i) yt[i] = y[i] + half * k2[i];
+  errors += D(t + half, yt, k3);
+  for (int i = 0; i < m; ++i) yt[i] = y[i] + h * k3[i];
+  errors += D(t + h, yt, k4);
+  const double sixth = h / 6.0;
+  for (int i = 0; i < m; ++i) y[i] = ((k2[i] + k3[i]) * 2.0 + k1[i] + k4[i]) * sixth + y[i];
+  return errors;
+}
+
+namespace {
+
+// End values (from, to) of shapes 1..8 on the intervals (0, Tick1],
+// (Tick1, Tick2], (Tick2, Tick3].
+constexpr double kShapes[8][3][2] = {
+    {{0, 0}, {0, 1}, {1, 1}},    // 1 rest, ramp up, hold, cut off
+    {{0, 0}, {1, 1}, {0, 0}},    // 2 rectangular pulse
+    {{0, 0}, {0, 1}, {-1, -1}},  // 3 ramp up, jump to -1, hold
+    {{0, 0}, {0, 1}, {1, 0}},    // 4 triangle
+    {{0, 0}, {0, 1}, {0, 1}},    // 5 two saw teeth
+    {{0, 0}, {0, 1}, {-1, 0}},   // 6 ramp up, jump to -1, ramp back
+    {{0, 1}, {1, -1}, {-1, 0}},  // 7 one triangle-wave period
+    {{0, 0}, {1, 1}, {1, 0}},    // 8 step up, hold, ramp down
+};
+
+// Reached only with ta < t <= tb, so tb - ta is never 0.
+double lerp(double t, double ta, double tb, const double (&u)[2]) {
+  return ((t - ta) * u[1] + (tb - t) * u[0]) / (tb - ta);
+}
+
+}  // namespace
+
+double dyn_forcing(int16_t shape, double t) {
+  const DynSystem& s = dyn_system;
+  if (shape == 9) return std::cos(s.Fomega * t + s.Fphase);
+  if (shape < 1 || shape > 8) return 0.0;
+  const auto& u = kShapes[shape - 1];
+  if (t <= 0.0) return 0.0;
+  if (t <= s.Tick1) return lerp(t, 0.0, s.Tick1, u[0]);
+  if (t <= s.Tick2) return lerp(t, s.Tick1, s.Tick2, u[1]);
+  if (t <= s.Tick3) return lerp(t, s.Tick2, s.Tick3, u[2]);
+  return 0.0;
+}
+
+int16_t dyn_derivs(double t, const double* y, double* dy) {
+  const DynSystem& s = dyn_system;
+  const int16_t n = s.nstsv;
+  const double* x = y;
+  const double* v = y + n;
+  M_FMultVec(n, n, cc, x, dy + n);
+  if (s.friction != 0) {
+    M_FMultVec(n, n, bb, v, dy);
+    for (int i = 0; i < n; ++i) dy[n + i] += dy[i];
+  }
+  const double h = dyn_forcing(s.rhsvar, t);
+  double g[NUM_NMAX], f[NUM_NMAX];
+  for (int i = 0; i < n; ++i) g[i] = s.fampl[i] * s.Fmult * h;
+  M_FMultVec(n, n, aa, g, f);
+  for (int i = 0; i < n; ++i) dy[n + i] += f[i];
+  for (int i = 0; i < n; ++i) dy[i] = v[i];
+  return 0;
+}
+
+int16_t dyn_overflow(int16_t m, const double* y) {
+  double s = 0.0;
+  for (int i = 0; i < m; ++i) s += y[i] * y[i];
+  return std::sqrt(s) >= 1e14 / m ? 1 : 0;
+}

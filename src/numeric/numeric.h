@@ -1,0 +1,8 @@
+// The numerical library: everything a caller of the solvers needs.
+#pragma once
+#include "numeric/complex_solver.h"
+#include "numeric/dyn_system.h"
+#include "numeric/eigen_solver.h"
+#include "numeric/first_order.h"
+#include "numeric/integrator.h"
+#include "numeric/real_solver.h"
