@@ -1,0 +1,26 @@
+// Message boxes, the status line, the clock, the free-memory display, the
+// error watch and the timed wait.
+#pragma once
+#include <cstdint>
+
+int msg_box(const char* title, const char* text);      // 0, or -1 when no window
+int msg_list(const char* title, const char* const* lines);  // lines end with null
+
+// ---- status line ------------------------------------------------------------------
+int st_set_window(int win);       // -> previous window
+int st_set_pos(int row, int col); // -> previous row * 256 + column
+int st_get_window();
+int st_say(const char* text, int attr);  // 0, or -1 (kz_errno 12) without an open status window
+const char* st_get_hint();        // the hint shown last (may be null)
+extern int16_t st_row, st_col;    // write position in the status window
+
+// ---- clock and error watch ----------------------------------------------------------
+void clock_set(int win, int row, int col, int attr);
+void clock_get(int& win, int& row, int& col, int& attr);
+void clock_tick();       // registered as "Time_clock_24"
+void sys_check_errno();  // registered as "sys_check_errno"
+long kz_coreleft();      // the free memory shown (kilobytes, at most 999999)
+extern int dos_errno;    // the operating system's error code of the last failure
+
+// Waits n hundredths of a second (n below 6000), running the key-loop calls.
+void time_wait(int hundredths);
