@@ -1,0 +1,280 @@
+// The term backend: the user's terminal in raw mode on the alternate screen.
+// Input is decoded by TermKeyDecoder, output written by TermScreen; every
+// wait sleeps in poll() on standard input and the signal self-pipe.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <cstring>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/keycodes.h"
+#include "platform/term/term_keys.h"
+#include "platform/term/term_screen.h"
+#include "platform/term/term_tty.h"
+
+namespace {
+constexpr int blink_half_period_ms = 400;
+constexpr int probe_timeout_ms = 300;
+
+// Alternate screen, autowrap off, cursor hidden, focus events, mouse
+// press/release and drag in SGR form.
+constexpr const char* setup_seq =
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1004h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+
+struct TermBackend : Backend {
+  TermKeyDecoder dec;
+  TermScreen scr;
+  std::deque<int> keys;
+  Cell back[SCREEN_ROWS * SCREEN_COLS]{};
+  int cur_row = SCREEN_ROWS, cur_col = 0;
+  bool have_frame = false, blink_cells = false, blink_visible = true;
+  bool kitty = false, pixel_mode = false, linux_console = false;
+  int px_w = 0, px_h = 0;  // the terminal's text area in pixels (0 unknown)
+  int last_key_mods = 0;
+
+  // Mouse, in 8 x 8 pixels per cell; buttons 0 left, 1 right, 2 middle.
+  int mouse_x = 0, mouse_y = 0, held_buttons = 0;
+  int presses[3] = {}, press_x[3] = {}, press_y[3] = {};
+  bool mouse_news = false;
+
+  bool probing = false, probe_done = false, pixel_supported = false;
+
+  const char* name() const override { return "term"; }
+
+  bool open(std::string& error) override {
+    if (!tty_open(error)) return false;
+    if (const char* ct = std::getenv("COLORTERM"))
+      scr.truecolor = !std::strcmp(ct, "truecolor") || !std::strcmp(ct, "24bit");
+    if (std::getenv("SSH_CONNECTION")) dec.esc_timeout_ms = 100;
+    linux_console = tty_linux_shift_state() >= 0;
+    update_size();
+    tty_write(std::string(setup_seq) + "\x1b[?u\x1b[?1016$p\x1b[c");
+    probe();
+    std::string init = setup_seq;
+    if (kitty) init += "\x1b[>31u";                             // all kitty flags
+    else init += "\x1b[>4;1m\x1b[?1036s\x1b[?1036h";           // modifyOtherKeys 1, metaSendsEscape
+    pixel_mode = pixel_supported && px_w > 0 && px_h > 0;
+    if (pixel_mode) init += "\x1b[?1016h";
+    tty_set_init(init);
+    scr.invalidate();
+    return true;
+  }
+
+  void close() override { tty_close(); }
+
+  // Kitty keyboard query and the pixel-mouse query, answered before the DA1
+  // reply that every terminal sends; keys typed meanwhile stay queued.
+  void probe() {
+    probing = true;
+    int64_t end = ticks_ms() + probe_timeout_ms;
+    while (!probe_done) {
+      int64_t left = end - ticks_ms();
+      if (left <= 0) break;
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&p, 1, int(left)) > 0) read_input();
+    }
+    probing = false;
+  }
+
+  void update_size() {
+    int rows, cols, xp, yp;
+    if (!tty_size(rows, cols, xp, yp)) return;
+    scr.resize(rows, cols);
+    px_w = xp;
+    px_h = yp;
+  }
+
+  void render() {
+    if (!have_frame) return;
+    if (blink_cells) blink_visible = (ticks_ms() / blink_half_period_ms) % 2 == 0;
+    std::string out;
+    scr.render(back, cur_row, cur_col, blink_visible, out);
+    if (!out.empty()) tty_write(out);
+  }
+
+  void present_text(const Cell* screen, int cursor_row, int cursor_col, bool full) override {
+    std::memcpy(back, screen, sizeof back);
+    cur_row = cursor_row;
+    cur_col = cursor_col;
+    have_frame = true;
+    blink_cells = term_screen_has_blink(back);
+    if (full) scr.invalidate();
+    render();
+  }
+
+  void cursor_shape(int start_line, int end_line) override {
+    // An underline as the PC's default shape, a block otherwise.
+    bool underline = start_line >= 4 && end_line - start_line <= 2;
+    scr.pending += underline ? "\x1b[4 q" : "\x1b[2 q";
+    tty_cursor_shape_changed();
+    render();
+  }
+
+  // ---- input ------------------------------------------------------------------
+  void read_input() {
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n <= 0) break;
+      dec.feed(buf, std::size_t(n), ticks_ms());
+      if (n < ssize_t(sizeof buf)) break;
+    }
+    take_events();
+  }
+
+  void take_events() {
+    while (dec.has_event()) {
+      TermEvent e = dec.next_event();
+      switch (e.kind) {
+        case TermEvent::key:
+          keys.push_back(e.code);
+          last_key_mods = e.mods;
+          break;
+        case TermEvent::mouse: on_mouse(e); break;
+        case TermEvent::kitty_flags: kitty = probing || kitty; break;
+        case TermEvent::mode_report:
+          if (e.code == 1016 && (e.value == 1 || e.value == 2)) pixel_supported = true;
+          break;
+        case TermEvent::device_attrs: probe_done = true; break;
+        case TermEvent::focus_out: held_buttons = 0; break;
+        case TermEvent::focus_in: break;
+      }
+    }
+  }
+
+  void on_mouse(const TermEvent& e) {
+    if (e.button >= 64) return;  // the wheel has no PC counterpart
+    int x, y;
+    if (pixel_mode) {
+      x = (e.x - 1) * 8 * scr.term_cols / px_w;
+      y = (e.y - 1) * 8 * scr.term_rows / px_h;
+    } else {
+      x = (e.x - 1) * 8;
+      y = (e.y - 1) * 8;
+    }
+    mouse_x = std::clamp(x, 0, SCREEN_COLS * 8 - 1);
+    mouse_y = std::clamp(y, 0, SCREEN_ROWS * 8 - 1);
+    mouse_news = true;
+    if (e.motion) return;
+    static constexpr int ours[4] = {0, 2, 1, -1};  // terminal: left, middle, right, none
+    int b = ours[e.button & 3];
+    if (b < 0) {
+      held_buttons = 0;
+    } else if (e.press) {
+      held_buttons |= 1 << b;
+      ++presses[b];
+      press_x[b] = mouse_x;
+      press_y[b] = mouse_y;
+    } else {
+      held_buttons &= ~(1 << b);
+    }
+  }
+
+  // Everything that can be done without waiting.
+  void service() {
+    char sig[64];
+    ssize_t n;
+    bool resized = false, redraw = false;
+    while ((n = ::read(tty_signal_fd(), sig, sizeof sig)) > 0)
+      for (ssize_t i = 0; i < n; ++i) (sig[i] == 'W' ? resized : redraw) = true;
+    if (resized) update_size();
+    if (redraw) {
+      update_size();
+      scr.invalidate();
+    }
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) read_input();
+    dec.advance(ticks_ms());
+    take_events();
+    if (resized || redraw || (blink_cells && blink_due())) render();
+  }
+
+  bool blink_due() const {
+    return ((ticks_ms_const() / blink_half_period_ms) % 2 == 0) != blink_visible;
+  }
+  static int64_t ticks_ms_const() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+  int64_t ticks_ms() override { return ticks_ms_const(); }
+
+  bool poll_key(int& code) override {
+    service();
+    if (keys.empty()) return false;
+    code = keys.front();
+    keys.pop_front();
+    return true;
+  }
+
+  bool wait_input(int timeout_ms) override {
+    int64_t deadline = ticks_ms() + (timeout_ms > 0 ? timeout_ms : 0);
+    for (;;) {
+      service();
+      if (!keys.empty() || mouse_news) {
+        mouse_news = false;
+        return true;
+      }
+      int64_t now = ticks_ms();
+      int64_t left = deadline - now;
+      if (left <= 0) return false;
+      int wait = int(left);
+      if (int t = dec.ms_until_timeout(now); t >= 0) wait = std::min(wait, t + 1);
+      if (blink_cells && have_frame)
+        wait = std::min(wait, int(blink_half_period_ms - now % blink_half_period_ms) + 1);
+      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+      ::poll(p, 2, wait);
+    }
+  }
+
+  int shift_state() override {
+    service();
+    if (kitty) return dec.held_modifiers();
+    if (linux_console) {
+      int s = tty_linux_shift_state();
+      if (s >= 0) return s;
+    }
+    int s = 0;
+    if (last_key_mods & term_mods::shift) s |= shift::left_shift;
+    if (last_key_mods & term_mods::ctrl) s |= shift::ctrl;
+    if (last_key_mods & term_mods::alt) s |= shift::alt;
+    return s;
+  }
+
+  // ---- mouse ------------------------------------------------------------------
+  bool mouse_present() override { return true; }
+  int mouse_presses(int button, int& x, int& y) override {
+    service();
+    if (button < 0 || button > 2) {
+      x = y = 0;
+      return 0;
+    }
+    int n = presses[button];
+    presses[button] = 0;
+    x = press_x[button];
+    y = press_y[button];
+    return n;
+  }
+  int mouse_buttons(int& x, int& y) override {
+    service();
+    x = mouse_x;
+    y = mouse_y;
+    return held_buttons;
+  }
+
+  // ---- child commands ---------------------------------------------------------
+  void suspend() override { tty_suspend(); }
+  void resume() override {
+    tty_resume();
+    update_size();
+    scr.invalidate();
+  }
+};
+}  // namespace
+
+bool term_backend_usable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+std::unique_ptr<Backend> make_term_backend() { return std::make_unique<TermBackend>(); }

@@ -1,0 +1,314 @@
+// What complete CSI and SS3 sequences mean: the xterm, rxvt and Linux
+// console key forms, modifyOtherKeys, the kitty keyboard protocol, SGR mouse
+// reports and the replies to the start-up probe.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/cp866.h"
+#include "platform/keycodes.h"
+#include "platform/term/term_keys.h"
+
+namespace {
+// Parameters "p1:s1:s2;p2:..." with an optional private prefix; -1 where empty.
+struct Params {
+  static constexpr int max_params = 8, max_sub = 4;
+  char prefix = 0;
+  std::string intermediates;
+  int count = 0;
+  int v[max_params][max_sub];
+  int get(int i, int sub = 0, int dflt = -1) const {
+    return i < count && v[i][sub] >= 0 ? v[i][sub] : dflt;
+  }
+};
+
+Params parse(const std::string& s) {
+  Params p;
+  for (auto& row : p.v)
+    for (int& x : row) x = -1;
+  std::size_t i = 0;
+  if (i < s.size() && s[i] >= 0x3C && s[i] <= 0x3F) p.prefix = s[i++];
+  int param = 0, sub = 0;
+  bool any = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (param < Params::max_params && sub < Params::max_sub) {
+        int& x = p.v[param][sub];
+        x = x < 0 ? 0 : x;
+        if (x < 10000000) x = x * 10 + (c - '0');
+      }
+    } else if (c == ';') {
+      any = true;
+      ++param;
+      sub = 0;
+    } else if (c == ':') {
+      any = true;
+      ++sub;
+    } else if (c >= 0x20 && c <= 0x2F) {
+      p.intermediates += c;
+    }
+  }
+  p.count = any ? std::min(param + 1, int(Params::max_params)) : 0;
+  return p;
+}
+
+// Modifier bits from an xterm/kitty modifier parameter (1 + bits).
+int mods_of(int param) { return param > 1 ? (param - 1) & 7 : 0; }
+
+enum Nav { up, down, left, right, home, end, pgup, pgdn, ins, del, centre };
+
+int nav_code(Nav n, int mods) {
+  // plain, Ctrl, Alt scan codes of the BIOS enhanced keyboard
+  static constexpr unsigned char scans[][3] = {
+      {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D},
+      {0x47, 0x77, 0x97}, {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1},
+      {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3}, {0x4C, 0x8F, 0x4C}};
+  int col = (mods & term_mods::alt) ? 2 : (mods & term_mods::ctrl) ? 1 : 0;
+  return key::ext(scans[n][col]);
+}
+
+int fkey_code(int n, int mods) {
+  if (n <= 10) {
+    if (mods & term_mods::alt) return key::alt_f(n);
+    if (mods & term_mods::ctrl) return key::ctrl_f(n);
+    if (mods & term_mods::shift) return key::shift_f(n);
+    return key::f(n);
+  }
+  int i = n - 11;  // F11, F12
+  if (mods & term_mods::alt) return key::ext(0x8B + i);
+  if (mods & term_mods::ctrl) return key::ext(0x89 + i);
+  if (mods & term_mods::shift) return key::ext(0x87 + i);
+  return key::ext(0x85 + i);
+}
+
+int enter_code(int mods) {
+  if (mods & term_mods::alt) return key::ext(0x1C);
+  return (mods & term_mods::ctrl) ? key::ctrl_enter : key::enter;
+}
+int tab_code(int mods) {
+  if (mods & term_mods::alt) return key::ext(0xA5);
+  if (mods & term_mods::ctrl) return key::ext(0x94);
+  return (mods & term_mods::shift) ? key::shift_tab : key::tab;
+}
+int bksp_code(int mods) {
+  if (mods & term_mods::alt) return key::ext(0x0E);
+  return (mods & term_mods::ctrl) ? 0x7F : key::bksp;
+}
+
+// Keys of the VT220 "CSI n ~" form: n -> key (0 unknown).
+int tilde_code(int n, int mods) {
+  switch (n) {
+    case 1: case 7: return nav_code(home, mods);
+    case 4: case 8: return nav_code(end, mods);
+    case 2: return nav_code(ins, mods);
+    case 3: return nav_code(del, mods);
+    case 5: return nav_code(pgup, mods);
+    case 6: return nav_code(pgdn, mods);
+    case 11: case 12: case 13: case 14: case 15: return fkey_code(n - 10, mods);
+    case 17: case 18: case 19: case 20: case 21: return fkey_code(n - 11, mods);
+    case 23: case 24: return fkey_code(n - 12, mods);
+    // rxvt and the Linux console: Shift+F3..F10 as F13..F20
+    case 25: case 26: return fkey_code(n - 22, mods | term_mods::shift);
+    case 28: case 29: return fkey_code(n - 23, mods | term_mods::shift);
+    case 31: case 32: case 33: case 34: return fkey_code(n - 24, mods | term_mods::shift);
+    default: return 0;
+  }
+}
+
+char32_t to_upper(char32_t c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 0x430 && c <= 0x44F)) return c - 0x20;
+  if (c == 0x451) return 0x401;
+  return c;
+}
+}  // namespace
+
+// A key with a character on it, as kitty's CSI u or modifyOtherKeys report it.
+// `base` is the key's US-layout character (kitty flag 4) and `text` what it
+// typed (flag 16); either may be 0.
+static int character_key(char32_t cp, char32_t shifted, char32_t base, char32_t text, int mods) {
+  char32_t latin = base ? base : cp;
+  if (mods & term_mods::alt) {
+    if (int code = term_alt_code(latin)) return code;
+  } else if (mods & term_mods::ctrl) {
+    char32_t k = term_latin_key(latin);
+    if (k >= 'a' && k <= 'z') return int(k - 'a' + 1);
+    if (k >= 'A' && k <= 'Z') return int(k - 'A' + 1);
+    switch (k) {
+      case '[': return 27;
+      case '\\': return 28;
+      case ']': return 29;
+      case '6': case '^': return 30;
+      case '-': case '_': return 31;
+      case '2': case '@': return key::ext(0x03);
+      default: break;
+    }
+  }
+  char32_t typed = text ? text : (mods & term_mods::shift) ? (shifted ? shifted : to_upper(cp)) : cp;
+  return term_char_code(typed);
+}
+
+void TermKeyDecoder::kitty_key(const std::string& raw, bool kitty_csi_u) {
+  Params p = parse(raw);
+  int code = p.get(0, 0, kitty_csi_u ? -1 : 0);
+  int mods = mods_of(p.get(1, 0, 1));
+  int event = p.get(1, 1, 1);  // 1 press, 2 repeat, 3 release
+  if (!kitty_csi_u) {          // CSI 27;mods;code~ (xterm modifyOtherKeys)
+    code = p.get(2);
+    event = 1;
+  }
+  if (code < 0) return;
+
+  // Modifier keys: kitty reports them with flag 8; track them by code.
+  static constexpr int mod_codes[] = {57441, 57447, 57442, 57448, 57443, 57449};
+  for (int i = 0; i < 6; ++i)
+    if (code == mod_codes[i]) {
+      modifier_keys_seen = true;
+      if (event == 3) held &= ~(1 << i);
+      else held |= 1 << i;
+      return;
+    }
+  if (event == 3) return;
+  if (code >= 57344 && code <= 63743 && (code < 57399 || code > 57427)) return;  // other PUA keys
+
+  switch (code) {
+    case 13: case 57414: push_key(enter_code(mods), mods); return;
+    case 9: push_key(tab_code(mods), mods); return;
+    case 8: case 127: push_key(bksp_code(mods), mods); return;
+    case 27: push_key((mods & term_mods::alt) ? key::ext(0x01) : key::esc, mods); return;
+    case 57417: push_key(nav_code(left, mods), mods); return;
+    case 57418: push_key(nav_code(right, mods), mods); return;
+    case 57419: push_key(nav_code(up, mods), mods); return;
+    case 57420: push_key(nav_code(down, mods), mods); return;
+    case 57421: push_key(nav_code(pgup, mods), mods); return;
+    case 57422: push_key(nav_code(pgdn, mods), mods); return;
+    case 57423: push_key(nav_code(home, mods), mods); return;
+    case 57424: push_key(nav_code(end, mods), mods); return;
+    case 57425: push_key(nav_code(ins, mods), mods); return;
+    case 57426: push_key(nav_code(del, mods), mods); return;
+    case 57427: push_key(nav_code(centre, mods), mods); return;
+    default: break;
+  }
+  if (code >= 57399 && code <= 57416) {  // keypad characters: KP_0..KP_9 . / * - + (Enter) = ,
+    static constexpr char kp[] = "0123456789./*-+\r=,";
+    code = kp[code - 57399];
+  }
+  char32_t text = char32_t(p.get(2, 0, 0));
+  int c = character_key(char32_t(code), char32_t(p.get(0, 1, 0)), char32_t(p.get(0, 2, 0)),
+                        text, mods);
+  if (c >= 0) push_key(c, mods);
+}
+
+static void push_mouse(TermKeyDecoder& d, const Params& p, bool press) {
+  int b = p.get(0, 0, 0);
+  TermEvent e;
+  e.kind = TermEvent::mouse;
+  e.x = p.get(1, 0, 1);
+  e.y = p.get(2, 0, 1);
+  e.motion = (b & 32) != 0;
+  e.button = (b & 64) ? 64 + (b & 3) : (b & 3);
+  e.press = press;
+  e.mods = ((b & 4) ? term_mods::shift : 0) | ((b & 8) ? term_mods::alt : 0) |
+           ((b & 16) ? term_mods::ctrl : 0);
+  d.push(e);
+}
+
+// Pre: "ESC [" and the bytes in `seq` were read; `final` ends the sequence.
+void TermKeyDecoder::csi_done(unsigned char final) {
+  Params p = parse(seq);
+  if (p.prefix) {
+    TermEvent e;
+    if (p.prefix == '<' && (final == 'M' || final == 'm')) {
+      push_mouse(*this, p, final == 'M');
+    } else if (p.prefix == '?' && final == 'u') {
+      e.kind = TermEvent::kitty_flags;
+      e.value = p.get(0, 0, 0);
+      push(e);
+    } else if (p.prefix == '?' && final == 'c') {
+      e.kind = TermEvent::device_attrs;
+      push(e);
+    } else if (p.prefix == '?' && final == 'y' && p.intermediates == "$") {
+      e.kind = TermEvent::mode_report;
+      e.code = p.get(0, 0, 0);
+      e.value = p.get(1, 0, 0);
+      push(e);
+    }
+    return;  // anything else with a prefix is a reply we did not ask for
+  }
+  if (!p.intermediates.empty() && final != '$') return;
+
+  if (final == 'u') {
+    kitty_key(seq, true);
+    return;
+  }
+  int mods = mods_of(p.get(1, 0, 1));
+  if (p.get(1, 1, 1) == 3) return;  // kitty release event
+  int code = 0;
+  switch (final) {
+    case 'A': code = nav_code(up, mods); break;
+    case 'B': code = nav_code(down, mods); break;
+    case 'C': code = nav_code(right, mods); break;
+    case 'D': code = nav_code(left, mods); break;
+    case 'E': code = nav_code(centre, mods); break;
+    case 'H': code = nav_code(home, mods); break;
+    case 'F': code = nav_code(end, mods); break;
+    case 'P': case 'Q': case 'R': case 'S': code = fkey_code(final - 'P' + 1, mods); break;
+    case 'Z': code = key::shift_tab; break;
+    case '~':
+      if (p.get(0) == 27) {
+        kitty_key(seq, false);
+        return;
+      }
+      code = tilde_code(p.get(0, 0, 0), mods);
+      break;
+    // rxvt: CSI n ^ is Ctrl, CSI n @ Ctrl+Shift, CSI n $ Shift; CSI a..d Shift+arrows
+    case '^': code = tilde_code(p.get(0, 0, 0), term_mods::ctrl); break;
+    case '@': code = tilde_code(p.get(0, 0, 0), term_mods::ctrl | term_mods::shift); break;
+    case '$': code = tilde_code(p.get(0, 0, 0), term_mods::shift); mods = term_mods::shift; break;
+    case 'a': code = nav_code(up, 0); mods = term_mods::shift; break;
+    case 'b': code = nav_code(down, 0); mods = term_mods::shift; break;
+    case 'c': code = nav_code(right, 0); mods = term_mods::shift; break;
+    case 'd': code = nav_code(left, 0); mods = term_mods::shift; break;
+    case 'I': push({TermEvent::focus_in}); return;
+    case 'O':
+      held = 0;  // releases while unfocused never arrive
+      push({TermEvent::focus_out});
+      return;
+    case 'M':
+      if (seq.empty()) {  // X10 mouse report: three raw bytes follow
+        state = x10_mouse;
+        seq.clear();
+      }
+      return;
+    default: return;
+  }
+  if (code) push_key(code, mods);
+}
+
+// Pre: "ESC O" and the bytes in `seq` (an old-style modifier digit) were read.
+void TermKeyDecoder::ss3_done(unsigned char final) {
+  int mods = mods_of(seq.empty() ? 1 : std::atoi(seq.c_str()));
+  int code = 0;
+  switch (final) {
+    case 'A': code = nav_code(up, mods); break;
+    case 'B': code = nav_code(down, mods); break;
+    case 'C': code = nav_code(right, mods); break;
+    case 'D': code = nav_code(left, mods); break;
+    case 'E': code = nav_code(centre, mods); break;
+    case 'H': code = nav_code(home, mods); break;
+    case 'F': code = nav_code(end, mods); break;
+    case 'P': case 'Q': case 'R': case 'S': code = fkey_code(final - 'P' + 1, mods); break;
+    case 'M': code = enter_code(mods); break;
+    // rxvt: SS3 a..d are Ctrl+arrows
+    case 'a': code = nav_code(up, term_mods::ctrl); mods = term_mods::ctrl; break;
+    case 'b': code = nav_code(down, term_mods::ctrl); mods = term_mods::ctrl; break;
+    case 'c': code = nav_code(right, term_mods::ctrl); mods = term_mods::ctrl; break;
+    case 'd': code = nav_code(left, term_mods::ctrl); mods = term_mods::ctrl; break;
+    default:
+      // keypad in application mode: SS3 j..y are * + , - . / 0..9, X is =
+      if (final >= 'j' && final <= 'y') code = "*+,-./0123456789"[final - 'j'];
+      else if (final == 'X') code = '=';
+      break;
+  }
+  if (code) push_key(code, mods);
+}

@@ -1,0 +1,286 @@
+// The byte-level state machine of the key decoder: plain bytes, UTF-8, the
+// ESC prefix, and the framing of CSI, SS3 and string sequences. What a
+// complete sequence means is decided in term_csi.cpp.
+#include "platform/term/term_keys.h"
+
+#include "platform/cp866.h"
+#include "platform/keycodes.h"
+
+namespace {
+constexpr std::size_t max_seq = 64;  // longer sequences are swallowed whole
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Latin key of each Russian-layout letter а..я (ЙЦУКЕН on a US keyboard).
+constexpr char russian_keys[32] = {'f', ',', 'd', 'u', 'l', 't', ';', 'p', 'b', 'q', 'r',
+                                   'k', 'v', 'y', 'j', 'g', 'h', 'c', 'n', 'e', 'a', '[',
+                                   'w', 'x', 'i', 'o', ']', 's', 'm', '\'', '.', 'z'};
+
+}  // namespace
+
+char32_t term_latin_key(char32_t cp) {
+  if (cp >= 0x410 && cp <= 0x42F) return char32_t(russian_keys[cp - 0x410]);
+  if (cp >= 0x430 && cp <= 0x44F) return char32_t(russian_keys[cp - 0x430]);
+  if (cp == 0x401 || cp == 0x451) return '`';
+  return cp;
+}
+
+namespace {
+// The unshifted key of a shifted US-layout punctuation character.
+char32_t unshifted(char32_t cp) {
+  constexpr const char* shifted = "!@#$%^&*()_+{}:\"~|<>?";
+  constexpr const char* plain = "1234567890-=[];'`\\,./";
+  for (int i = 0; shifted[i]; ++i)
+    if (cp == char32_t(shifted[i])) return char32_t(plain[i]);
+  return cp;
+}
+}  // namespace
+
+int term_char_code(char32_t cp) {
+  if (cp < 0x80) return int(cp);
+  int c = cp866::from_unicode(cp);
+  return c >= 0x80 ? c : -1;  // the PC glyphs of 0x01-0x1F are not typed keys
+}
+
+int term_alt_code(char32_t cp) {
+  char32_t k = unshifted(term_latin_key(cp));
+  if ((k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z')) return key::alt_letter(char(k));
+  if (k >= '0' && k <= '9') return key::alt_digit(char(k));
+  switch (k) {
+    case '-': return key::ext(0x82);
+    case '=': return key::ext(0x83);
+    case '[': return key::ext(0x1A);
+    case ']': return key::ext(0x1B);
+    case ';': return key::ext(0x27);
+    case '\'': return key::ext(0x28);
+    case '`': return key::ext(0x29);
+    case '\\': return key::ext(0x2B);
+    case ',': return key::ext(0x33);
+    case '.': return key::ext(0x34);
+    case '/': return key::ext(0x35);
+    default: return 0;
+  }
+}
+
+TermEvent TermKeyDecoder::next_event() {
+  TermEvent e = events.front();
+  events.pop_front();
+  return e;
+}
+
+void TermKeyDecoder::push_key(int code, int mods) {
+  TermEvent e;
+  e.kind = TermEvent::key;
+  e.code = code;
+  e.mods = mods;
+  events.push_back(e);
+}
+
+int TermKeyDecoder::held_modifiers() const {
+  int s = 0;
+  if (held & 1) s |= 0x02;  // left shift
+  if (held & 2) s |= 0x01;  // right shift
+  if (held & 12) s |= 0x04;
+  if (held & 48) s |= 0x08;
+  return s;
+}
+
+void TermKeyDecoder::feed(const char* data, std::size_t n, int64_t now_ms) {
+  advance(now_ms);
+  for (std::size_t i = 0; i < n; ++i) byte(static_cast<unsigned char>(data[i]));
+  if (n) last_byte_ms = now_ms;
+}
+
+void TermKeyDecoder::advance(int64_t now_ms) {
+  if (state != ground && now_ms - last_byte_ms >= esc_timeout_ms) on_timeout();
+}
+
+int TermKeyDecoder::ms_until_timeout(int64_t now_ms) const {
+  if (state == ground) return -1;
+  int64_t left = last_byte_ms + esc_timeout_ms - now_ms;
+  return left < 0 ? 0 : int(left);
+}
+
+// Nothing more came: what was waiting for its continuation is complete.
+void TermKeyDecoder::on_timeout() {
+  switch (state) {
+    case esc: push_key(key::esc); break;
+    case csi:  // ESC [ alone was Alt+[
+      if (seq.empty()) push_key(key::ext(0x1A), term_mods::alt);
+      break;
+    case ss3:  // ESC O alone was Alt+O
+      if (seq.empty()) push_key(key::alt_letter('o'), term_mods::alt);
+      break;
+    case string_seq:  // ESC ] or ESC _ with nothing after it was Alt+] or Alt+_
+      if (seq.size() == 1) push_key(seq[0] == ']' ? key::ext(0x1B) : key::ext(0x82), term_mods::alt);
+      break;
+    default: break;  // unfinished sequences are dropped
+  }
+  state = ground;
+  seq.clear();
+  alt_prefix = false;
+}
+
+void TermKeyDecoder::byte(unsigned char c) {
+  switch (state) {
+    case ground:
+      if (c == 0x1B) {
+        state = esc;
+      } else if (c == 0x0D) {
+        push_key(key::enter);
+      } else if (c == 0x0A) {
+        push_key(key::ctrl_enter);
+      } else if (c == 0x7F || c == 0x08) {
+        push_key(key::bksp);
+      } else if (c == 0x00) {
+        push_key(key::ext(0x03), term_mods::ctrl);  // Ctrl+@ / Ctrl+Space
+      } else if (c < 0x20) {
+        push_key(c, c == 0x09 ? 0 : term_mods::ctrl);
+      } else if (c < 0x80) {
+        push_key(c);
+      } else if (c >= 0xC2 && c <= 0xF4) {
+        utf8_buf[0] = c;
+        utf8_have = 1;
+        utf8_need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        state = utf8;
+      }  // stray continuation or invalid lead bytes are dropped
+      return;
+
+    case esc:
+      if (c == '[' || c == 'O') {
+        state = c == '[' ? csi : ss3;
+        seq.clear();
+        seq_overflow = false;
+      } else if (c == ']' || c == '_') {  // OSC or APC: replies to queries
+        state = string_seq;
+        seq.assign(1, char(c));
+      } else if (c == 0x1B) {
+        push_key(key::esc);  // Esc pressed twice; the second one waits again
+      } else if (c == 0x0D) {
+        push_key(key::ext(0x1C), term_mods::alt);
+        state = ground;
+      } else if (c == 0x7F || c == 0x08) {
+        push_key(key::ext(0x0E), term_mods::alt);
+        state = ground;
+      } else if (c == 0x09) {
+        push_key(key::ext(0xA5), term_mods::alt);
+        state = ground;
+      } else if (c < 0x20) {
+        push_key(key::esc);
+        state = ground;
+        byte(c);
+      } else if (c < 0x80) {
+        int code = term_alt_code(c);
+        if (code) {
+          push_key(code, term_mods::alt);
+        } else {
+          push_key(key::esc);
+          push_key(c);
+        }
+        state = ground;
+      } else if (c >= 0xC2 && c <= 0xF4) {
+        state = ground;
+        byte(c);
+        alt_prefix = state == utf8;
+      } else {
+        state = ground;
+      }
+      return;
+
+    case utf8: {
+      if (!is_continuation(c)) {
+        state = ground;
+        alt_prefix = false;
+        byte(c);
+        return;
+      }
+      utf8_buf[utf8_have++] = c;
+      if (utf8_have < utf8_need) return;
+      std::size_t i = 0;
+      char32_t cp = cp866::utf8_next(reinterpret_cast<const char*>(utf8_buf), utf8_have, i);
+      state = ground;
+      if (alt_prefix) {
+        alt_prefix = false;
+        if (int code = term_alt_code(cp)) {
+          push_key(code, term_mods::alt);
+          return;
+        }
+      }
+      if (int code = term_char_code(cp); code >= 0) push_key(code);
+      return;
+    }
+
+    case csi:
+    case ss3:
+      if (c == 0x1B) {
+        state = esc;
+      } else if (c < 0x20 || c >= 0x80) {
+        state = ground;  // no terminal puts these inside a sequence: it was cut off
+        byte(c);
+      } else if (state == csi && seq == "[") {
+        // Linux console F1-F5: CSI [ A..E
+        state = ground;
+        if (c >= 'A' && c <= 'E') push_key(key::f(c - 'A' + 1));
+      } else if (state == csi && seq.empty() && c == '[') {
+        seq.push_back('[');
+      } else if (c == '$' && state == csi && !seq.empty() &&
+                 seq.find_first_not_of("0123456789") == std::string::npos) {
+        state = ground;  // rxvt: CSI n $ is Shift with key n
+        csi_done(c);
+        seq.clear();
+      } else if (c < 0x40) {
+        if (seq.size() < max_seq) seq += char(c);
+        else seq_overflow = true;
+      } else if (c == 0x7F) {
+        // DEL inside a sequence is ignored
+      } else {
+        State was = state;
+        state = ground;
+        if (!seq_overflow) {
+          if (was == csi) csi_done(c);
+          else ss3_done(c);
+        }
+        if (state == ground) seq.clear();
+      }
+      return;
+
+    case string_seq:
+      if (c == 0x07) state = ground;
+      else if (c == 0x1B) state = string_esc;
+      else if (seq.size() < 2) seq += char(c);  // only "has a body" matters
+      return;
+
+    case string_esc:
+      if (c == '\\') {
+        state = ground;
+      } else {
+        state = esc;
+        byte(c);
+      }
+      return;
+
+    case x10_mouse:
+      if (c < 0x20) {
+        state = ground;
+        byte(c);
+        return;
+      }
+      seq += char(c);
+      if (seq.size() == 3) {
+        state = ground;
+        TermEvent e;
+        e.kind = TermEvent::mouse;
+        int b = static_cast<unsigned char>(seq[0]) - 32;
+        e.x = static_cast<unsigned char>(seq[1]) - 32;
+        e.y = static_cast<unsigned char>(seq[2]) - 32;
+        e.motion = (b & 32) != 0;
+        e.button = (b & 64) ? 64 + (b & 3) : (b & 3);
+        e.press = (b & 3) != 3 || (b & 64);
+        e.mods = ((b & 4) ? term_mods::shift : 0) | ((b & 8) ? term_mods::alt : 0) |
+                 ((b & 16) ? term_mods::ctrl : 0);
+        push(e);
+        seq.clear();
+      }
+      return;
+  }
+}
