@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/speaker_sdl.h"
 
 PlatOptions plat_options;
 std::string plat_printer = "vibe-print.txt";
@@ -37,7 +38,12 @@ bool Backend::wait_input(int timeout_ms) {
   sleep_ms(timeout_ms);
   return false;
 }
-void Backend::tone(int, int duration_ms) { sleep_ms(duration_ms); }
+// The speaker device opens with the first tone and closes at exit.
+void Backend::tone(int freq_hz, int duration_ms) {
+  static const bool speaker = speaker_open() && std::atexit(speaker_close) == 0;
+  if (speaker) speaker_tone(freq_hz, duration_ms);
+  else sleep_ms(duration_ms);
+}
 PlatDateTime Backend::now() {
   timeval tv;
   gettimeofday(&tv, nullptr);
