@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/platform.h"
+
+namespace {
+bool parse(std::vector<std::string> words, CommandLine& cl, std::string& error) {
+  plat_options = PlatOptions{};
+  std::vector<char*> argv;
+  words.insert(words.begin(), "vibe");
+  for (auto& w : words) argv.push_back(w.data());
+  return parse_command_line(int(argv.size()), argv.data(), cl, error);
+}
+}  // namespace
+
+TEST(Options, BadOptionsNameThemselves) {
+  const char* bad[][2] = {{"--bogus", "--bogus"},         {"--backend=tv", "--backend"},
+                          {"--clock=slow", "--clock"},    {"--keys=", "--keys"},
+                          {"--term-graphics=x", "--term-graphics"}};
+  for (auto& b : bad) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(parse({b[0]}, cl, error)) << b[0];
+    EXPECT_NE(error.find(b[1]), std::string::npos) << error;
+  }
+}
+
+TEST(Options, PlatformOptionsAndProgramArguments) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(parse({"--keys=k.txt", "--snap=S", "my.cfg", "--clock=real", "lesson.dem"}, cl, error));
+  EXPECT_EQ(plat_options.backend, "headless");  // a key script implies headless
+  EXPECT_EQ(plat_options.keys_script, "k.txt");
+  EXPECT_EQ(plat_options.snap_prefix, "S");
+  EXPECT_TRUE(plat_options.clock_real);
+  ASSERT_EQ(cl.args.size(), 3u);
+  EXPECT_EQ(cl.args[1], "my.cfg");
+  EXPECT_EQ(cl.args[2], "lesson.dem");
+
+  ASSERT_TRUE(parse({"--backend=term", "--", "--odd-name.cfg"}, cl, error));
+  EXPECT_EQ(plat_options.backend, "term");
+  EXPECT_EQ(cl.args.back(), "--odd-name.cfg");
+}

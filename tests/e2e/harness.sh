@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The harness contract: exit codes, snapshots, the end file, option errors.
+set -u
+vibe=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail=0
+check() {  # description, condition...
+  local what=$1
+  shift
+  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
+}
+
+# An empty script: the start-up runs, then status 3 and S-end.txt.
+: > empty.keys
+"$vibe" --backend=headless --data="$data" --keys=empty.keys --snap=S 2> err.txt
+check "empty script ends with status 3" test $? -eq 3
+check "key script exhausted is reported" grep -q "key script exhausted" err.txt
+check "S-end.txt is written" test -s S-end.txt
+check "end snapshot has 25 lines" test "$(wc -l < S-end.txt)" -eq 25
+
+# A snapshot before a key, and a normal end.
+printf '<snap first> <Alt+X> <Right> <Enter>\n' > quit.keys
+"$vibe" --backend=headless --data="$data" --keys=quit.keys --snap=S > out.txt 2> err.txt
+status=$?
+check "snapshot text written" test -s S-first.txt
+check "snapshot png written" test -s S-first.png
+check "png signature" sh -c "head -c 8 S-first.png | od -An -tx1 | grep -q '89 50 4e 47'"
+lines_of_80() {  # every line of the file is 80 characters
+  local line
+  while IFS= read -r line; do [ "${#line}" -eq 80 ] || return 1; done < "$1"
+}
+export LC_ALL=C.UTF-8
+check "every line is 80 characters" lines_of_80 S-first.txt
+check "normal end has status 0 (got $status)" test "$status" -eq 0
+check "no leaked blocks reported" sh -c "! grep -q kz_alocnt out.txt"
+
+# Bad options: status 2 and a message naming the option.
+"$vibe" --no-such-option 2> err.txt
+check "unknown option has status 2" test $? -eq 2
+check "message names the option" grep -q -- "--no-such-option" err.txt
+"$vibe" --backend=teletype 2> err.txt
+check "bad value has status 2" test $? -eq 2
+check "message names --backend" grep -q -- "--backend" err.txt
+"$vibe" --help > out.txt
+check "--help works" grep -q "usage" out.txt
+"$vibe" --version > out.txt
+check "--version works" grep -q "vibe" out.txt
+
+exit $fail
