@@ -9,6 +9,10 @@
 
 #ifdef VIBE_SPEAKER_SDL
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #endif
 
 void speaker_queue_push(SpeakerQueue& q, int hz, int ms) {
@@ -67,22 +71,46 @@ int64_t pending_ms() {
   SDL_UnlockAudioDevice(device);
   return samples * 1000 / SPEAKER_RATE;
 }
-}  // namespace
 
-bool speaker_open() {
-  if (device) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+// The sound libraries under SDL (ALSA above all) print their failures on the
+// error stream, which is the user's screen in the terminal backend.
+struct StderrMuted {
+  int saved = -1;
+  StderrMuted() {
+    std::fflush(stderr);
+    int null = open("/dev/null", O_WRONLY);
+    if (null < 0) return;
+    saved = dup(2);
+    dup2(null, 2);
+    close(null);
+  }
+  ~StderrMuted() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+  }
+};
+
+SDL_AudioDeviceID open_device() {
+  StderrMuted quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{}, have{};
   want.freq = SPEAKER_RATE;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = SPEAKER_BUFFER;
   want.callback = audio_callback;
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!device) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!id) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return id;
+}
+}  // namespace
+
+bool speaker_open() {
+  if (device) return true;
+  device = open_device();
+  if (!device) return false;
   queue = SpeakerQueue{};
   SDL_PauseAudioDevice(device, 0);
   return true;
