@@ -28,13 +28,16 @@ constexpr const char* setup_seq =
 struct TermBackend : Backend {
   TermKeyDecoder dec;
   TermScreen scr;
-  std::deque<int> keys;
+  struct Key {
+    int code, mods;
+  };
+  std::deque<Key> keys;
   Cell back[SCREEN_ROWS * SCREEN_COLS]{};
   int cur_row = SCREEN_ROWS, cur_col = 0;
   bool have_frame = false, blink_cells = false, blink_visible = true;
   bool kitty = false, pixel_mode = false, linux_console = false;
   int px_w = 0, px_h = 0;  // the terminal's text area in pixels (0 unknown)
-  int last_key_mods = 0;
+  int last_key_mods = 0;  // of the key read last: the shift state without better news
 
   // Mouse, in 8 x 8 pixels per cell; buttons 0 left, 1 right, 2 middle.
   int mouse_x = 0, mouse_y = 0, held_buttons = 0;
@@ -131,8 +134,7 @@ struct TermBackend : Backend {
       TermEvent e = dec.next_event();
       switch (e.kind) {
         case TermEvent::key:
-          keys.push_back(e.code);
-          last_key_mods = e.mods;
+          keys.push_back({e.code, e.mods});
           break;
         case TermEvent::mouse: on_mouse(e); break;
         case TermEvent::kitty_flags: kitty = probing || kitty; break;
@@ -206,7 +208,8 @@ struct TermBackend : Backend {
   bool poll_key(int& code) override {
     service();
     if (keys.empty()) return false;
-    code = keys.front();
+    code = keys.front().code;
+    last_key_mods = keys.front().mods;
     keys.pop_front();
     return true;
   }

@@ -253,7 +253,7 @@ void TermKeyDecoder::csi_done(unsigned char final) {
     case 'H': code = nav_code(home, mods); break;
     case 'F': code = nav_code(end, mods); break;
     case 'P': case 'Q': case 'R': case 'S': code = fkey_code(final - 'P' + 1, mods); break;
-    case 'Z': code = key::shift_tab; break;
+    case 'Z': code = key::shift_tab; mods |= term_mods::shift; break;
     case '~':
       if (p.get(0) == 27) {
         kitty_key(seq, false);

@@ -1,0 +1,1 @@
+target_sources(vibe_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/term_flush_bench.cpp)
