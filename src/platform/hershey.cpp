@@ -36,6 +36,29 @@ bool parse_glyph(const std::string& rec, HersheyGlyph& g) {
   return true;
 }
 
+int top_of(const HersheyGlyph& g) {
+  int top = 0;
+  for (const auto& s : g.strokes)
+    for (const auto& p : s) top = std::min(top, p.y);
+  return top;
+}
+
+// The Cyrillic font has no capital Й (its 'E' is a plain И): add the breve
+// of the small й, lifted from the x-height to above the capitals.
+void add_capital_breve(HersheyFont& f) {
+  HersheyGlyph& cap = f.glyphs['E' - 32];
+  const HersheyGlyph& small = f.glyphs['e' - 32];
+  int x_height = top_of(f.glyphs['x' - 32]);
+  int dx = (cap.left + cap.right - small.left - small.right) / 2;
+  int dy = f.cap_top - x_height - 2;
+  for (const auto& s : small.strokes) {
+    bool above = std::all_of(s.begin(), s.end(), [&](const HersheyPoint& p) { return p.y < x_height; });
+    if (!above) continue;
+    auto& out = cap.strokes.emplace_back();
+    for (const auto& p : s) out.push_back({p.x + dx, p.y + dy});
+  }
+}
+
 std::unique_ptr<HersheyFont> load_any(std::initializer_list<const char*> names) {
   for (const char* name : names) {
     auto font = std::make_unique<HersheyFont>();
@@ -44,10 +67,27 @@ std::unique_ptr<HersheyFont> load_any(std::initializer_list<const char*> names) 
   return nullptr;
 }
 
-const HersheyFont* cyrillic() {
-  static std::unique_ptr<HersheyFont> font = load_any({"cyrillic.jhf"});
-  return font.get();
+// Loaded once per directory, so that a changed hershey_dir takes effect.
+struct Fonts {
+  std::string dir;
+  bool loaded = false;
+  std::unique_ptr<HersheyFont> latin, cyrillic;
+};
+
+Fonts& fonts() {
+  static Fonts f;
+  if (!f.loaded || f.dir != hershey_dir) {
+    f.dir = hershey_dir;
+    f.loaded = true;
+    // Roman triplex first: the nearest to a classic triplex stroked font.
+    f.latin = load_any({"rowmant.jhf", "futural.jhf"});
+    f.cyrillic = load_any({"cyrillic.jhf"});
+    if (f.cyrillic) add_capital_breve(*f.cyrillic);
+  }
+  return f;
 }
+
+const HersheyFont* cyrillic() { return fonts().cyrillic.get(); }
 }  // namespace
 
 bool hershey_load(const std::string& path, HersheyFont& font) {
@@ -80,11 +120,7 @@ bool hershey_load(const std::string& path, HersheyFont& font) {
   return true;
 }
 
-const HersheyFont* hershey_latin() {
-  // Roman triplex first: the nearest to a classic triplex stroked font.
-  static std::unique_ptr<HersheyFont> font = load_any({"rowmant.jhf", "futural.jhf"});
-  return font.get();
-}
+const HersheyFont* hershey_latin() { return fonts().latin.get(); }
 
 bool hershey_available() { return hershey_latin() != nullptr; }
 

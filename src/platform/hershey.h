@@ -24,10 +24,10 @@ bool hershey_load(const std::string& path, HersheyFont& font);
 
 // The glyph for a CP866 character: Cyrillic letters from the Cyrillic font
 // (Ё as Е), printable ASCII from the Latin font, anything else as '?'.
-// Null when the Latin font is missing. Fonts are loaded once.
+// Null when the Latin font is missing.
 const HersheyGlyph* hershey_glyph(unsigned char c);
 const HersheyFont* hershey_latin();
 bool hershey_available();
 
-// Where the fonts are looked for (tests point it elsewhere before the first use).
+// Where the fonts are looked for; a change loads them again on the next use.
 extern std::string hershey_dir;
