@@ -165,3 +165,33 @@ TEST(TermKeys, ProbeRepliesAreEventsAndKeysTypedMeanwhileSurvive) {
   EXPECT_EQ(ev[3].code, 'b');
   EXPECT_EQ(ev[4].kind, TermEvent::device_attrs);
 }
+
+TEST(TermKeys, MousePositionsInPcPixels) {
+  struct Case {
+    int x, y;
+    bool pixels;
+    int px_w, px_h, cols, rows;
+    int want_x, want_y;
+  };
+  const Case cases[] = {
+      {1, 1, false, 0, 0, 80, 25, 0, 0},
+      {15, 8, false, 0, 0, 80, 25, 112, 56},
+      {80, 25, false, 0, 0, 80, 25, 632, 192},
+      {120, 40, false, 0, 0, 120, 40, 639, 199},     // beyond the grid: clamped
+      {1, 1, true, 800, 500, 80, 25, 0, 0},          // 10 x 20 pixel cells
+      {101, 41, true, 800, 500, 80, 25, 80, 16},     // cell (10, 2), its top left
+      {106, 51, true, 800, 500, 80, 25, 84, 20},     // half a cell further
+      {1001, 1, true, 1000, 600, 100, 30, 639, 0},   // right of the grid
+      {15, 8, true, 0, 0, 80, 25, 112, 56},          // no pixel size: cells after all
+  };
+  for (const Case& c : cases) {
+    TermEvent e;
+    e.kind = TermEvent::mouse;
+    e.x = c.x;
+    e.y = c.y;
+    int x, y;
+    term_mouse_position(e, c.pixels, c.px_w, c.px_h, c.cols, c.rows, x, y);
+    EXPECT_EQ(x, c.want_x) << c.x << "," << c.y;
+    EXPECT_EQ(y, c.want_y) << c.x << "," << c.y;
+  }
+}

@@ -53,6 +53,9 @@ struct TermBackend : Backend {
     if (const char* ct = std::getenv("COLORTERM"))
       scr.truecolor = !std::strcmp(ct, "truecolor") || !std::strcmp(ct, "24bit");
     if (std::getenv("SSH_CONNECTION")) dec.esc_timeout_ms = 100;
+    // A longer wait lets Esc followed by a letter count as Alt+letter.
+    if (const char* ms = std::getenv("VIBE_ESC_MS"); ms && std::atoi(ms) > 0)
+      dec.esc_timeout_ms = std::clamp(std::atoi(ms), 10, 2000);
     linux_console = tty_linux_shift_state() >= 0;
     update_size();
     tty_write(std::string(setup_seq) + "\x1b[?u\x1b[?1016$p\x1b[c");
@@ -150,16 +153,7 @@ struct TermBackend : Backend {
 
   void on_mouse(const TermEvent& e) {
     if (e.button >= 64) return;  // the wheel has no PC counterpart
-    int x, y;
-    if (pixel_mode) {
-      x = (e.x - 1) * 8 * scr.term_cols / px_w;
-      y = (e.y - 1) * 8 * scr.term_rows / px_h;
-    } else {
-      x = (e.x - 1) * 8;
-      y = (e.y - 1) * 8;
-    }
-    mouse_x = std::clamp(x, 0, SCREEN_COLS * 8 - 1);
-    mouse_y = std::clamp(y, 0, SCREEN_ROWS * 8 - 1);
+    term_mouse_position(e, pixel_mode, px_w, px_h, scr.term_cols, scr.term_rows, mouse_x, mouse_y);
     mouse_news = true;
     if (e.motion) return;
     static constexpr int ours[4] = {0, 2, 1, -1};  // terminal: left, middle, right, none

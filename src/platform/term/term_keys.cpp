@@ -3,6 +3,8 @@
 // complete sequence means is decided in term_csi.cpp.
 #include "platform/term/term_keys.h"
 
+#include <algorithm>
+
 #include "platform/cp866.h"
 #include "platform/keycodes.h"
 
@@ -60,6 +62,19 @@ int term_alt_code(char32_t cp) {
     case '/': return key::ext(0x35);
     default: return 0;
   }
+}
+
+void term_mouse_position(const TermEvent& e, bool pixels, int px_w, int px_h, int cols, int rows,
+                         int& x, int& y) {
+  if (pixels && px_w > 0 && px_h > 0 && cols > 0 && rows > 0) {
+    x = int(int64_t(e.x - 1) * 8 * cols / px_w);
+    y = int(int64_t(e.y - 1) * 8 * rows / px_h);
+  } else {
+    x = (e.x - 1) * 8;
+    y = (e.y - 1) * 8;
+  }
+  x = std::clamp(x, 0, 80 * 8 - 1);
+  y = std::clamp(y, 0, 25 * 8 - 1);
 }
 
 TermEvent TermKeyDecoder::next_event() {

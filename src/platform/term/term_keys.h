@@ -77,6 +77,12 @@ struct TermKeyDecoder {
   void kitty_key(const std::string& params, bool kitty_csi_u);
 };
 
+// Mouse position in the PC's 8 x 8 pixels per cell (0..639, 0..199) from a
+// report in cells, or in pixels of a text area px_w x px_h showing
+// cols x rows cells (the grid sits at the top left).
+void term_mouse_position(const TermEvent& e, bool pixels, int px_w, int px_h, int cols, int rows,
+                         int& x, int& y);
+
 // Key code of an unmodified character typed as Unicode; -1 when CP866 lacks it.
 int term_char_code(char32_t cp);
 // The US-layout key of a Russian-layout letter (ч -> 'x'); others unchanged.
