@@ -38,6 +38,11 @@ struct ClipRect {
   int x1, y1, x2, y2;
 };
 
+// Viewport coordinates to screen ones, held far from overflow; anything
+// that far off the screen is clipped anyway.
+int screen_x(int64_t x) { return int(std::clamp<int64_t>(st.view.left + x, -(1 << 30), 1 << 30)); }
+int screen_y(int64_t y) { return int(std::clamp<int64_t>(st.view.top + y, -(1 << 30), 1 << 30)); }
+
 ClipRect clip_rect() {
   if (!st.view.clip) return {0, 0, GR_WIDTH - 1, GR_HEIGHT - 1};
   return {std::max(st.view.left, 0), std::max(st.view.top, 0),
@@ -84,26 +89,28 @@ void fill(int sx1, int sy1, int sx2, int sy2, int index) {
   sx1 = std::max(sx1, r.x1), sx2 = std::min(sx2, r.x2);
   sy1 = std::max(sy1, r.y1), sy2 = std::min(sy2, r.y2);
   if (sx1 > sx2 || sy1 > sy2) return;
-  for (int y = sy1; y <= sy2; ++y) std::memset(&fb[y][sx1], index & 15, std::size_t(sx2 - sx1 + 1));
+  for (int y = sy1; y <= sy2; ++y)
+    std::memset(&fb[y][sx1], index & 15, std::size_t(sx2 - sx1 + 1));
   touch();
 }
 
-void line(int sx1, int sy1, int sx2, int sy2, int index, uint16_t pattern, int thickness) {
+void line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int index, uint16_t pattern,
+          int thickness) {
   ClipRect r = clip_rect();
   int margin = thickness > 1 ? 1 : 0;
   ClipRect wide{r.x1 - margin, r.y1 - margin, r.x2 + margin, r.y2 + margin};
-  if (std::max(sx1, sx2) < wide.x1 || std::min(sx1, sx2) > wide.x2 ||
-      std::max(sy1, sy2) < wide.y1 || std::min(sy1, sy2) > wide.y2)
+  if (std::max(x1, x2) < wide.x1 || std::min(x1, x2) > wide.x2 || std::max(y1, y2) < wide.y1 ||
+      std::min(y1, y2) > wide.y2)
     return;
   // A segment reaching far beyond the screen is cut first so that the walk
   // stays short; the dotted pattern then starts at the cut.
   constexpr int64_t far = 4 * GR_WIDTH;
-  if (std::llabs(int64_t(sx2) - sx1) > far || std::llabs(int64_t(sy2) - sy1) > far) {
-    double x1 = sx1, y1 = sy1, x2 = sx2, y2 = sy2;
-    if (!cut_segment(x1, y1, x2, y2, wide)) return;
-    sx1 = int(std::lround(x1)), sy1 = int(std::lround(y1));
-    sx2 = int(std::lround(x2)), sy2 = int(std::lround(y2));
+  if (std::llabs(x2 - x1) > far || std::llabs(y2 - y1) > far) {
+    double fx1 = double(x1), fy1 = double(y1), fx2 = double(x2), fy2 = double(y2);
+    if (!cut_segment(fx1, fy1, fx2, fy2, wide)) return;
+    x1 = std::llround(fx1), y1 = std::llround(fy1), x2 = std::llround(fx2), y2 = std::llround(fy2);
   }
+  int sx1 = int(x1), sy1 = int(y1), sx2 = int(x2), sy2 = int(y2);
   int dx = std::abs(sx2 - sx1), dy = std::abs(sy2 - sy1);
   int step_x = sx1 < sx2 ? 1 : -1, step_y = sy1 < sy2 ? 1 : -1;
   bool x_major = dx >= dy;
@@ -266,19 +273,19 @@ void gr_set_text_justify(int horizontal, int vertical) {
 
 // ---- drawing --------------------------------------------------------------------------------
 void gr_put_pixel(int x, int y, int color) {
-  plot(st.view.left + x, st.view.top + y, gr_color_index(color));
+  plot(screen_x(x), screen_y(y), gr_color_index(color));
   touch();
 }
 
 int gr_get_pixel(int x, int y) {
-  int sx = st.view.left + x, sy = st.view.top + y;
+  int sx = screen_x(x), sy = screen_y(y);
   if (sx < 0 || sx >= GR_WIDTH || sy < 0 || sy >= GR_HEIGHT) return 0;
   return fb[sy][sx];
 }
 
 void gr_line(int x1, int y1, int x2, int y2) {
-  line(st.view.left + x1, st.view.top + y1, st.view.left + x2, st.view.top + y2, st.color,
-       line_pattern(), st.thickness);
+  line(int64_t(st.view.left) + x1, int64_t(st.view.top) + y1, int64_t(st.view.left) + x2,
+       int64_t(st.view.top) + y2, st.color, line_pattern(), st.thickness);
 }
 
 void gr_moveto(int x, int y) { st.cp_x = x, st.cp_y = y; }
@@ -301,12 +308,12 @@ void gr_rectangle(int left, int top, int right, int bottom) {
 }
 
 void gr_bar(int left, int top, int right, int bottom) {
-  fill(st.view.left + left, st.view.top + top, st.view.left + right, st.view.top + bottom,
-       fill_index());
+  fill(screen_x(left), screen_y(top), screen_x(right), screen_y(bottom), fill_index());
 }
 
 void gr_fill_ellipse(int x, int y, int x_radius, int y_radius) {
-  int xr = std::abs(x_radius), yr = std::abs(y_radius);
+  auto radius = [](int v) { return int(std::min<int64_t>(std::llabs(int64_t(v)), 1 << 30)); };
+  int xr = radius(x_radius), yr = radius(y_radius);
   // Half width of each row: the pixel centres inside the ellipse whose
   // semi-axes are half a pixel longer, so that the extreme rows and columns
   // are not single points.
@@ -315,13 +322,19 @@ void gr_fill_ellipse(int x, int y, int x_radius, int y_radius) {
     double f = double(dy) / (yr + 0.5);
     return int(std::floor((xr + 0.5) * std::sqrt(std::max(0.0, 1 - f * f))));
   };
-  int cx = st.view.left + x, cy = st.view.top + y, inside = fill_index();
-  for (int dy = -yr; dy <= yr; ++dy) {
-    int h = half(dy), up = half(dy - 1), down = half(dy + 1);
-    for (int dx = -h; dx <= h; ++dx) {
-      int a = std::abs(dx);
+  int cx = screen_x(x), cy = screen_y(y), inside = fill_index();
+  ClipRect r = clip_rect();
+  // Only the rows and columns that can show are visited.
+  int64_t row_lo = std::max<int64_t>(-yr, int64_t(r.y1) - cy);
+  int64_t row_hi = std::min<int64_t>(yr, int64_t(r.y2) - cy);
+  for (int64_t dy = row_lo; dy <= row_hi; ++dy) {
+    int h = half(int(dy)), up = half(int(dy) - 1), down = half(int(dy) + 1);
+    int64_t lo = std::max<int64_t>(-h, int64_t(r.x1) - cx);
+    int64_t hi = std::min<int64_t>(h, int64_t(r.x2) - cx);
+    for (int64_t dx = lo; dx <= hi; ++dx) {
+      int64_t a = std::llabs(dx);
       bool edge = a == h || a > up || a > down;
-      plot(cx + dx, cy + dy, edge ? st.color : inside);
+      plot(int(cx + dx), int(cy + dy), edge ? st.color : inside);
     }
   }
   touch();
@@ -352,7 +365,7 @@ void gr_put_image(int left, int top, const void* buffer, int op) {
   std::memcpy(&h, in + 2, 2);
   in += 4;
   ClipRect r = clip_rect();
-  int sx0 = st.view.left + left, sy0 = st.view.top + top;
+  int sx0 = screen_x(left), sy0 = screen_y(top);
   for (int row = 0; row < h; ++row) {
     int sy = sy0 + row;
     if (sy < r.y1 || sy > r.y2) continue;

@@ -1,6 +1,7 @@
 // Drawing primitives of the graphics framebuffer against expected pixels.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -178,6 +179,20 @@ TEST_F(Raster, FarAwayLineEndsAreCutAndTheVisiblePartDrawn) {
   gr_clear_device();
   gr_line(-1000000, -1000000, -10, -10);  // wholly outside
   EXPECT_TRUE(lit().empty());
+}
+
+TEST_F(Raster, ExtremeCoordinatesAreClippedNotWrapped) {
+  gr_set_viewport(100, 100, 199, 149, true);
+  gr_set_fill_style(GR_SOLID_FILL, 9);
+  gr_bar(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  EXPECT_EQ(lit(), rect_set(100, 100, 199, 149));
+  gr_clear_device();
+  gr_set_viewport(0, 0, 639, 479, true);
+  gr_fill_ellipse(320, 240, 1000000000, 1000000000);  // only the inside shows
+  EXPECT_EQ(lit(9), rect_set(0, 0, 639, 479));
+  gr_clear_device();
+  gr_line(INT_MAX, 10, INT_MIN, 10);
+  EXPECT_EQ(lit(), rect_set(0, 10, 639, 10));
 }
 
 TEST_F(Raster, MovetoLinetoFollowTheCurrentPosition) {
