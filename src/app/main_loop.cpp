@@ -1,16 +1,50 @@
-// Until the menus arrive: a plain screen that waits for Alt+X.
+// The main loop: the screen layout, then pass after pass the menu tree in
+// the current language, the main bar, and the language switch.
 #include "app/main_loop.h"
 
+#include "app/menu_tree.h"
 #include "app/startup.h"
-#include "platform/keycodes.h"
 #include "tui/core.h"
+#include "tui/keys.h"
+#include "tui/menu.h"
+#include "tui/msgbox.h"
 #include "tui/window.h"
 
+void (*mouse_text_handler)() = nullptr;
+void (*variant_labels_release)() = nullptr;
+void (*uv_release_hook)() = nullptr;
+
+namespace {
+int top_window = -1;
+
+void open_screen_lines() {
+  int status = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
+  st_set_window(status);
+  st_set_pos(0, 5);
+  top_window = w_open_ex(0, 0, 0, 79, nullptr, 0x1004, -1, -1);
+  clock_set(top_window, 0, 72, col_bg * col_lightgray + col_black);
+  call_register(clock_tick, "Time_clock_24");
+  if (mouse_text_handler) call_register(mouse_text_handler, "mouse_std_handler");
+}
+
+void one_pass() {
+  w_clear_win(top_window, col_bg * col_cyan);
+  w_text_win_attr(top_window, 0, 0,
+                  lang_text(" VIBE  Study of Linear Vibrations  ver. " VIBE_VERSION "\0"
+                            " VIBE  Изучение линейных колебаний  вер. " VIBE_VERSION ""_cp),
+                  col_lightgray + col_bright + col_bg * col_black);
+  app_mouse_check();
+  menu_tree_build();
+  menu_driver(main_menu);
+  menu_free_all();
+  if (variant_labels_release) variant_labels_release();
+  if (uv_release_hook) uv_release_hook();
+  lang_flag = int16_t(1 - lang_flag);
+}
+}  // namespace
+
 void main_loop() {
-  int w = w_open(8, 20, 14, 59, " * V I B E * ");
-  w_text_at(2, 4, lang_text("Press Alt+X to leave\0Выход: Alt+X"_cp));
-  while (plat_key_read() != key::alt_x) {
-  }
-  w_close(w);
-  quit_flag = 1;
+  w_refresh();  // the title screen gives way to the program's own screen
+  open_screen_lines();
+  while (!quit_flag) one_pass();
 }

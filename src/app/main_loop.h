@@ -1,3 +1,8 @@
 #pragma once
-// One pass of the main loop: build the menus, run the main bar, free them.
+// Runs the main bar pass after pass until the quit flag is set.
 void main_loop();
+
+// Hooks of the Parts that arrive later; null while they are absent.
+extern void (*mouse_text_handler)();      // the text-mode mouse background call
+extern void (*variant_labels_release)();  // the variant menus' label texts
+extern void (*uv_release_hook)();         // the user variant's compiled expressions

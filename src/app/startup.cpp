@@ -7,7 +7,11 @@
 #include "app/main_loop.h"
 #include "platform/platform.h"
 #include "problem/results.h"
+#include "music/music.h"
 #include "tui/core.h"
+#include "tui/keys.h"
+#include "tui/menu.h"
+#include "tui/msgbox.h"
 #include "tui/window.h"
 
 int16_t quit_flag = 0;
@@ -15,8 +19,9 @@ void (*app_reset_hook)() = nullptr;
 
 void buffers_alloc() {
   if (results_buffers_alloc()) return;
-  std::fputs(lang_text("Not enough memory for buffers. Aborting...\n\0"
-                       "Недостаточно свободной памяти...\n"_cp),
+  std::fputs(cp866::to_utf8(lang_text("Not enough memory for buffers. Aborting...\n\0"
+                                      "Недостаточно свободной памяти...\n"_cp))
+                 .c_str(),
              stderr);
   std::exit(1);
 }
@@ -25,27 +30,66 @@ void buffers_free() { results_buffers_free(); }
 
 void problem_reset() {}
 
+int (*app_pict_help)(int key) = nullptr;
+
 namespace {
 bool mouse_present = false;
+bool demo_running() { return demo_playing != nullptr; }
+}  // namespace
+
+void app_mouse_check() {
+  if (!mouse_present) mouse_present = plat_mouse_reset();
+  if (mouse_present && !demo_running()) plat_mouse_show(true);
+}
+
+namespace {
+// Without a demo named on the command line the program opens the problem
+// choice at once.
+void queue_start_keys() {
+  key_stuff(key::alt_p);
+  key_stuff(key::enter);
+}
+
+int pict_help_key(int key) { return app_pict_help ? app_pict_help(key) : 0; }
+
+void register_keys() {
+  key_register(350, pict_help_key, "CTRL_F1 - vibe_pict_help");
+  key_register(351, key_refresh, "CTRL_F2 - key_refresh");
+  key_register(352, key_borders, "CTRL_F3 - key_borders");
+  key_register(353, key_colors, "CTRL_F4 - key_colors");
+  key_register(354, key_config_info, "CTRL_F5 - key_config_info");
+  key_register(364, key_user_screen, "ALT_F5  - key_user_screen");
+  exit_routine_register(301, &quit_flag, "* V I B E *");
+}
 
 void start(int argc, char** argv) {
   lang_flag = 1;
   buffers_alloc();
   kz_init(1);
-  if (!mouse_present) mouse_present = plat_mouse_reset();
-  if (mouse_present) plat_mouse_show(true);
+  app_mouse_check();
   cfg_load(argc, argv, "Vibe.CFG", "Vibe_r.HLP", "Vibe_r.IND", "Melody01.mus", "", "D:\\BC\\BGI", 1,
            0);
+  queue_start_keys();
   title_screen();
+  call_register(sys_check_errno, "sys_check_errno");
   kz_colors(colour_switch);
   frame_set = int16_t(frame_set & 1);
   w_putc_hook = w_putc_standard;
+  music_load(plat_data_file(file_mus_name).c_str());
+  key_set_filter(key_dispatch);
+  register_keys();
   app_reset_hook = problem_reset;
 }
 
 // The result buffers go before the window library takes its leave, so that
 // its count of live blocks shows only what was really left behind.
 void finish() {
+  music_free();
+  menu_style_delete("STDHORIZ");
+  menu_style_delete("STDVERT");
+  menu_free_all();
+  key_free_all();
+  call_free_all();
   buffers_free();
   kz_done(0);
 }
@@ -53,7 +97,7 @@ void finish() {
 
 int vibe_main(int argc, char** argv) {
   start(argc, argv);
-  while (!quit_flag) main_loop();
+  main_loop();
   finish();
   return 0;
 }

@@ -215,6 +215,16 @@ std::string plat_data_file(const std::string& name) {
   return name;
 }
 
+void plat_suspend() {
+  plat_console_flush();
+  be().suspend();
+}
+
+void plat_resume() {
+  be().resume();
+  plat_console_redraw();
+}
+
 int plat_run_command(const std::string& command) {
   plat_console_flush();
   be().suspend();

@@ -83,5 +83,8 @@ int64_t plat_ticks_ms();      // monotonic milliseconds
 // Locates a shipped data file: --data, $VIBE_DATA, beside the executable.
 std::string plat_data_file(const std::string& name);
 int plat_run_command(const std::string& command);  // /bin/sh -c, terminal given over
+// The terminal is handed to the user (cooked mode, main screen) and back.
+void plat_suspend();
+void plat_resume();
 bool plat_printer_write(const std::string& text);  // printer command or file
 extern std::string plat_printer;  // "|lpr" pipes to a command; else a file name

@@ -1,0 +1,40 @@
+// The menu tree of one pass of the main loop, in the current language.
+#pragma once
+#include <cstdint>
+
+struct menu_rec;
+struct menu_item;
+
+extern menu_rec* main_menu;
+extern menu_rec* mech_variant_menu;
+extern menu_rec* elec_variant_menu;
+extern menu_item* friction_item;  // rewritten by the friction switch
+extern menu_item* vary_item;      // rewritten by the varying-mode switch
+
+void menu_tree_build();
+
+// Hooks filled by the Parts that own the actions; a null hook leaves the
+// item in the tree without an effect.
+struct AppActions {
+  int (*demo_service)(menu_rec*) = nullptr;
+  int (*chains_window)(menu_rec*) = nullptr;
+  int (*param_screen0)(menu_rec*) = nullptr;
+  int (*friction_toggle)(menu_rec*) = nullptr;
+  int (*vary_toggle)(menu_rec*) = nullptr;
+  int (*vary_values)(menu_rec*) = nullptr;
+  const char* (*friction_text)() = nullptr;  // item texts that follow the state
+  const char* (*vary_text)() = nullptr;
+  int (*uv_create_new)(menu_rec*) = nullptr;
+  int (*var_read)(menu_rec*) = nullptr;
+  int (*uv_edit_current)(menu_rec*) = nullptr;
+  int (*uv_select)(menu_rec*) = nullptr;
+  int (*var_write)(menu_rec*) = nullptr;
+  int (*gen_c_source)(menu_rec*) = nullptr;
+  int16_t* problem_marks = nullptr;  // three marks of the Problem menu
+  void (*investigation_items)(menu_rec* eigens, menu_rec* harmonics, menu_rec* dynamics) = nullptr;
+  void (*graphics_items)(menu_rec* graphics) = nullptr;
+  void (*pass_reset)() = nullptr;  // friction on, varying off, variant 1 ...
+  void (*variant_menus)(menu_rec* mech, menu_rec* elec) = nullptr;
+  void (*problem_start)() = nullptr;  // problem_defaults and problem_init
+};
+extern AppActions app_actions;
