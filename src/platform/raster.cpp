@@ -32,8 +32,6 @@ uint8_t pal[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 GrState st = default_state();
 uint64_t generation = 0;
 
-constexpr int GR_ERROR = -11;
-
 struct ClipRect {
   int x1, y1, x2, y2;
 };

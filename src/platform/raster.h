@@ -37,6 +37,7 @@ constexpr int GR_AND_PUT = 3;
 constexpr int GR_NOT_PUT = 4;
 // Results of gr_result.
 constexpr int GR_OK = 0;
+constexpr int GR_ERROR = -11;          // bad parameters (viewport, palette index)
 constexpr int GR_FONT_NOT_FOUND = -8;
 constexpr int GR_INVALID_FONT = -13;
 
