@@ -49,4 +49,22 @@ check "--help works" grep -q "usage" out.txt
 "$vibe" --version > out.txt
 check "--version works" grep -q "vibe" out.txt
 
+# The menus: Russian first with the problem choice open, Esc switches to
+# English and back; English/Russian keeps the System pull-down on its item.
+cat > menus.keys <<'KEYS'
+<snap ru> <Esc> <Esc> <snap en> <Esc> <snap ru2>
+<Esc> <Right> <Enter> e <Enter> <snap switched>
+<Alt+X> <Right> <Enter>
+KEYS
+"$vibe" --backend=headless --data="$data" --keys=menus.keys --snap=M > out.txt 2> err.txt
+status=$?
+check "menus script ends normally (got $status)" test "$status" -eq 0
+check "starts in Russian" grep -q "Изучение линейных колебаний" M-ru.txt
+check "problem choice open at start" grep -q "Задачи механики" M-ru.txt
+check "Esc switches to English" grep -q "\* Study Linear Vibrations \*" M-en.txt
+check "English bar items" grep -q "?Help  System  Problem" M-en.txt
+check "Esc again switches back" grep -q "Изучение линейных колебаний" M-ru2.txt
+check "English/Russian reopens System in the other language" grep -q "Русский/Английский" M-switched.txt
+check "no leaked blocks at the end" sh -c "! grep -q kz_alocnt out.txt"
+
 exit $fail
