@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "numeric/dyn_system.h"
+#include "numeric/eigen_solver.h"
+#include "numeric/first_order.h"
+
+namespace {
+
+using Mat = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+
+void load(int n, int friction, const std::vector<double>& a, const std::vector<double>& b,
+          const std::vector<double>& c) {
+  dyn_system.nstsv = int16_t(n);
+  dyn_system.friction = int16_t(friction);
+  std::copy(a.begin(), a.begin() + n * n, aa);
+  std::copy(b.begin(), b.begin() + n * n, bb);
+  std::copy(c.begin(), c.begin() + n * n, cc);
+}
+
+struct Spectrum {
+  int16_t code = 0;
+  std::vector<double> p, q;
+};
+
+// One free-vibration point as the Eigens run computes it.
+Spectrum eigens_point(int n, int friction, const std::vector<double>& a,
+                      const std::vector<double>& b, const std::vector<double>& c) {
+  load(n, friction, a, b, c);
+  Spectrum s;
+  double F[36];
+  if (friction) {
+    s.p.assign(2 * n, 0.0);
+    s.q.assign(2 * n, 0.0);
+    s.code = eigen_first_order();
+    if (s.code != 0) return s;
+    std::vector<int16_t> kind(2 * n);
+    eigen_companion(int16_t(n), bb, cc, F);
+    M_FHessen(int16_t(2 * n), F, int16_t(2 * n));
+    M_FQREig(int16_t(2 * n), F, s.p.data(), s.q.data(), kind.data(), int16_t(2 * n));
+    eigen_damped_order(int16_t(2 * n), s.p.data(), s.q.data());
+  } else {
+    s.p.assign(n, 0.0);
+    s.q.assign(n, 0.0);
+    s.code = M_FGenEig(int16_t(n), cc, aa, s.p.data(), F);
+    eigen_undamped_order(int16_t(n), s.p.data(), F);
+  }
+  return s;
+}
+
+TEST(FirstOrder, MatricesAgainstEigen) {
+  for (int friction : {0, 1}) {
+    const std::vector<double> a = {4, 1, 0, 1, 3, 1, 0, 1, 2};
+    const std::vector<double> b = {0.3, 0.1, 0, 0.1, 0.2, 0, 0, 0, 0.1};
+    const std::vector<double> c = {5, -2, 0, -2, 6, -1, 0, -1, 4};
+    load(3, friction, a, b, c);
+    ASSERT_EQ(eigen_first_order(), 0);
+    Mat A = Eigen::Map<const Mat>(a.data(), 3, 3);
+    Mat Ai = A.inverse();
+    Mat C = -Ai * Eigen::Map<const Mat>(c.data(), 3, 3);
+    Mat B = -Ai * Eigen::Map<const Mat>(b.data(), 3, 3);
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_NEAR(aa[i], Ai.data()[i], 1e-15);
+      EXPECT_NEAR(cc[i], C.data()[i], 1e-14);
+      EXPECT_NEAR(bb[i], friction ? B.data()[i] : b[i], 1e-15);
+    }
+  }
+}
+
+TEST(FirstOrder, SingularMass) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<double> a;
+    int16_t code;
+  };
+  const std::vector<Case> cases = {
+      {"1x1 zero", 1, {0}, 2},
+      {"2x2 zero", 2, {0, 0, 0, 0}, 2},
+      // rank deficient but not zero: no error, the matrix test guards
+      {"[[1,1],[1,1]]", 2, {1, 1, 1, 1}, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> one(c.n * c.n, 1.0);
+    load(c.n, 1, c.a, one, one);
+    EXPECT_EQ(eigen_first_order(), c.code) << c.name;
+  }
+}
+
+TEST(Companion, Layout) {
+  const double b[4] = {1, 2, 3, 4}, c[4] = {5, 6, 7, 8};
+  double F[16];
+  eigen_companion(2, b, c, F);
+  // by rows: [[0, 0, 1, 0], [0, 0, 0, 1], [5, 6, 1, 2], [7, 8, 3, 4]]
+  const double rows[16] = {0, 0, 1, 0, 0, 0, 0, 1, 5, 6, 1, 2, 7, 8, 3, 4};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(F[j * 4 + i], rows[i * 4 + j]) << i << "," << j;
+}
+
+TEST(UndampedOrder, ReversesAndTakesSignedRoots) {
+  double p[3] = {9, 4, -1};
+  double V[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  eigen_undamped_order(3, p, V);
+  EXPECT_EQ(std::vector<double>(p, p + 3), (std::vector<double>{-1, 2, 3}));
+  EXPECT_EQ(std::vector<double>(V, V + 9), (std::vector<double>{7, 8, 9, 4, 5, 6, 1, 2, 3}));
+}
+
+TEST(DampedOrder, SortAndZeroing) {
+  struct Case {
+    const char* name;
+    std::vector<double> re, im, p, q;
+  };
+  const std::vector<Case> cases = {
+      {"pair", {-0.1, -0.1}, {-2, 2}, {2, -2}, {0.1, 0.1}},
+      {"two pairs, larger first",
+       {-0.5, -0.5, -0.2, -0.2},
+       {1, -1, 3, -3},
+       {3, 1, -1, -3},
+       {0.2, 0.5, 0.5, 0.2}},
+      {"overdamped keeps the QR order", {-4, -1}, {0, 0}, {0, 0}, {4, 1}},
+      {"tiny parts become exact zeros", {-1e-9, -1e-9}, {-5, 5}, {5, -5}, {0, 0}},
+      {"all zero", {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> p = c.re, q = c.im;
+    eigen_damped_order(int16_t(p.size()), p.data(), q.data());
+    EXPECT_EQ(p, c.p) << c.name;
+    EXPECT_EQ(q, c.q) << c.name;
+  }
+}
+
+// A single oscillator m x'' + b x' + k x = 0: omega = sqrt(k/m - b^2/4m^2),
+// delta = b / 2m; overdamped: (0, the larger decay rate).
+TEST(EigensPoint, SingleOscillatorClosedForms) {
+  struct Case {
+    const char* name;
+    double m, b, k;
+    int friction;
+    double omega, delta;
+  };
+  const std::vector<Case> cases = {
+      {"underdamped", 2, 0.4, 8, 1, std::sqrt(4 - 0.01), 0.1},
+      {"friction on, b = 0", 1, 0, 9, 1, 3, 0},
+      {"overdamped", 1, 5, 4, 1, 0, 4},
+      {"critically damped", 1, 4, 4, 1, 0, 2},
+      {"no friction", 2, 0.4, 8, 0, 2, 0},
+      {"negative stiffness", 1, 0, -9, 0, -3, 0},
+  };
+  for (const auto& c : cases) {
+    Spectrum s = eigens_point(1, c.friction, {c.m}, {c.b}, {c.k});
+    ASSERT_EQ(s.code, 0) << c.name;
+    EXPECT_NEAR(s.p[0], c.omega, 1e-14 * std::fmax(1, c.omega)) << c.name;
+    EXPECT_NEAR(s.q[0], c.delta, 1e-14 * std::fmax(1, c.delta)) << c.name;
+  }
+}
+
+// Uncoupled oscillators of order 2 and 3: each mode is a single oscillator.
+TEST(EigensPoint, UncoupledOscillatorsOrders2And3) {
+  const double m[3] = {2, 1, 3}, b[3] = {0.2, 0.05, 0.3}, k[3] = {18, 1, 75};
+  for (int n : {2, 3}) {
+    std::vector<double> A(n * n, 0), B(n * n, 0), C(n * n, 0);
+    std::vector<std::pair<double, double>> damped;
+    std::vector<double> undamped;
+    for (int i = 0; i < n; ++i) {
+      A[i * n + i] = m[i];
+      B[i * n + i] = b[i];
+      C[i * n + i] = k[i];
+      damped.emplace_back(std::sqrt(k[i] / m[i] - b[i] * b[i] / (4 * m[i] * m[i])),
+                          b[i] / (2 * m[i]));
+      undamped.push_back(std::sqrt(k[i] / m[i]));
+    }
+    std::sort(damped.rbegin(), damped.rend());
+    std::sort(undamped.begin(), undamped.end());
+    Spectrum s = eigens_point(n, 1, A, B, C);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_NEAR(s.p[i], damped[i].first, 1e-12 * damped[i].first) << "n " << n << " mode " << i;
+      EXPECT_NEAR(s.q[i], damped[i].second, 1e-12 * damped[0].first) << "n " << n << " mode " << i;
+    }
+    Spectrum u = eigens_point(n, 0, A, B, C);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_NEAR(u.p[i], undamped[i], 1e-12 * undamped[i]) << "n " << n << " mode " << i;
+      EXPECT_EQ(u.q[i], 0.0);
+    }
+  }
+}
+
+struct Variant {
+  const char* name;
+  int n;
+  bool mass_indefinite;
+  std::vector<double> a, b, c, damped, undamped;
+};
+
+const std::vector<Variant> kVariants = {
+#include "variant_fixture.inc"
+};
+
+// The ten built-in variants with their starting values, against numpy/scipy
+// (gen_variant_fixture.py). With friction all 2n (frequency, damping) pairs
+// are compared, scaled by the largest modulus.
+TEST(EigensPoint, BuiltInVariantsAgainstReference) {
+  for (const auto& v : kVariants) {
+    SCOPED_TRACE(v.name);
+    const int n = v.n;
+    Spectrum s = eigens_point(n, 1, v.a, v.b, v.c);
+    ASSERT_EQ(s.code, 0);
+    double mod = 0;
+    for (int i = 0; i < 2 * n; ++i) mod = std::fmax(mod, std::hypot(v.damped[2 * i], v.damped[2 * i + 1]));
+    double worst = 0;
+    for (int i = 0; i < 2 * n; ++i) {
+      if (i > 0) {
+        EXPECT_GE(s.p[i - 1], s.p[i]);
+      }
+      // equal frequencies (real roots) may come in either order
+      double best = INFINITY;
+      for (int j = 0; j < 2 * n; ++j)
+        if (v.damped[2 * j] == v.damped[2 * i] || std::fabs(s.p[i] - v.damped[2 * j]) < 1e-9 * mod)
+          best = std::fmin(best, std::fmax(std::fabs(s.p[i] - v.damped[2 * j]),
+                                           std::fabs(s.q[i] - v.damped[2 * j + 1])));
+      worst = std::fmax(worst, best / mod);
+    }
+    // 1e-10 but where the trailing 2x2 rule of the QR step gives its diagonal
+    // (see QrEig.WellConditioned...)
+    EXPECT_LT(worst, 1e-9);
+    Spectrum u = eigens_point(n, 0, v.a, v.b, v.c);
+    EXPECT_EQ(u.code, 0);
+    // Compared as lambda = p |p|, scaled by the largest: a zero frequency
+    // (" Problem No. 6." has a free chain) is rounding noise in both.
+    double lmax = 0, worst_u = 0;
+    for (int i = 0; i < n; ++i) lmax = std::fmax(lmax, v.undamped[i] * v.undamped[i]);
+    for (int i = 0; i < n; ++i)
+      worst_u = std::fmax(worst_u, std::fabs(u.p[i] * std::fabs(u.p[i]) -
+                                             v.undamped[i] * std::fabs(v.undamped[i])) / lmax);
+    std::printf("[ variant ] %-12s damped %.2g  undamped %.2g%s\n", v.name, worst, worst_u,
+                v.mass_indefinite ? "  (indefinite mass: solved with |A|)" : "");
+    EXPECT_LT(worst_u, 1e-6);
+  }
+}
+
+}  // namespace
