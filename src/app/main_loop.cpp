@@ -29,6 +29,7 @@ void open_screen_lines() {
 
 void one_pass() {
   w_clear_win(top_window, col_bg * col_cyan);
+  clock_set(top_window, 0, 72, col_bg * col_lightgray + col_black);  // redrawn at the next tick
   w_text_win_attr(top_window, 0, 0,
                   lang_text(" VIBE  Study of Linear Vibrations  ver. " VIBE_VERSION "\0"
                             " VIBE  Изучение линейных колебаний  вер. " VIBE_VERSION ""_cp),
