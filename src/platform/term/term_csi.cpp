@@ -144,7 +144,9 @@ static int character_key(char32_t cp, char32_t shifted, char32_t base, char32_t 
       default: break;
     }
   }
-  char32_t typed = text ? text : (mods & term_mods::shift) ? (shifted ? shifted : to_upper(cp)) : cp;
+  char32_t typed = cp;
+  if (text) typed = text;
+  else if (mods & term_mods::shift) typed = shifted ? shifted : to_upper(cp);
   return term_char_code(typed);
 }
 

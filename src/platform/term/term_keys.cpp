@@ -127,7 +127,8 @@ void TermKeyDecoder::on_timeout() {
       if (seq.empty()) push_key(key::alt_letter('o'), term_mods::alt);
       break;
     case string_seq:  // ESC ] or ESC _ with nothing after it was Alt+] or Alt+_
-      if (seq.size() == 1) push_key(seq[0] == ']' ? key::ext(0x1B) : key::ext(0x82), term_mods::alt);
+      if (seq.size() == 1)
+        push_key(seq[0] == ']' ? key::ext(0x1B) : key::ext(0x82), term_mods::alt);
       break;
     default: break;  // unfinished sequences are dropped
   }

@@ -45,14 +45,21 @@ struct GlyphTable {
 };
 constexpr GlyphTable glyphs;
 
-void append_int(std::string& s, int v) {
+// Writes v in decimal at p; returns the end.
+char* put_int(char* p, int v) {
   char buf[12];
   int n = 0;
   do {
     buf[n++] = char('0' + v % 10);
     v /= 10;
   } while (v);
-  while (n) s += buf[--n];
+  while (n) *p++ = buf[--n];
+  return p;
+}
+
+char* put(char* p, const char* s, std::size_t n) {
+  std::memcpy(p, s, n);
+  return p + n;
 }
 
 // A blank shows only its background: its foreground need not be set.
@@ -64,12 +71,27 @@ Cell displayed(Cell c, bool blink_visible) {
   return {c.ch, a};
 }
 
-// One candidate cursor motion: a CSI with an optional number and a final.
-void csi_move(std::string& s, int n, char final) {
-  s += "\x1b[";
-  if (n != 1) append_int(s, n);
-  s += final;
+// A cursor motion: CSI, the count unless it is 1, the final.
+char* csi_move(char* p, int n, char final) {
+  *p++ = '\x1b';
+  *p++ = '[';
+  if (n != 1) p = put_int(p, n);
+  *p++ = final;
+  return p;
 }
+
+char* put_rgb(char* p, const char* intro, const Rgb& c) {
+  p = put(p, intro, 5);
+  p = put_int(p, c.r);
+  *p++ = ';';
+  p = put_int(p, c.g);
+  *p++ = ';';
+  return put_int(p, c.b);
+}
+
+// Room for the worst cell: a bridged gap, a truecolor SGR pair, a glyph.
+constexpr std::size_t max_cell_bytes = 64;
+constexpr std::size_t frame_capacity = SCREEN_ROWS * SCREEN_COLS * max_cell_bytes + 256;
 }  // namespace
 
 bool term_screen_has_blink(const Cell* screen) {
@@ -99,82 +121,76 @@ void TermScreen::resize(int rows, int cols) {
   invalidate();
 }
 
-void TermScreen::move_to(int row, int col, std::string& body) {
-  if (row == pen_row && col == pen_col) return;
-  std::string best;
-  best += "\x1b[";
-  append_int(best, row + 1);
+char* TermScreen::move_to(int row, int col, char* p) {
+  if (row == pen_row && col == pen_col) return p;
+  char best[16], alt[16];
+  char* b = best;
+  *b++ = '\x1b';
+  *b++ = '[';
+  b = put_int(b, row + 1);
   if (col) {
-    best += ';';
-    append_int(best, col + 1);
+    *b++ = ';';
+    b = put_int(b, col + 1);
   }
-  best += 'H';
+  *b++ = 'H';
+  std::size_t best_len = std::size_t(b - best);
+  auto consider = [&](char* end) {
+    std::size_t n = std::size_t(end - alt);
+    if (n < best_len) std::memcpy(best, alt, best_len = n);
+  };
   if (pen_row >= 0 && pen_col >= 0) {
-    std::string alt;
-    auto consider = [&] {
-      if (alt.size() < best.size()) best.swap(alt);
-      alt.clear();
-    };
     if (row == pen_row) {
-      if (col == 0) alt = "\r";
-      else if (col > pen_col) csi_move(alt, col - pen_col, 'C');
-      else csi_move(alt, pen_col - col, 'D');
-      consider();
-      // Rewriting the cells in a short gap can be cheaper than a motion.
-      if (front_valid && col > pen_col && col - pen_col <= 4) {
+      if (col == 0) alt[0] = '\r', consider(alt + 1);
+      else if (col > pen_col) consider(csi_move(alt, col - pen_col, 'C'));
+      else consider(csi_move(alt, pen_col - col, 'D'));
+      // Rewriting the cells of a short gap can be cheaper than a motion.
+      if (front_valid && sgr_fg >= 0 && col > pen_col && col - pen_col <= 4) {
         const Cell* f = front + row * SCREEN_COLS;
         bool same = true;
         for (int c = pen_col; c < col && same; ++c)
           same = f[c].attr == ((sgr_bg << 4) | sgr_fg) ||
                  (!shows_foreground(f[c].ch) && (f[c].attr >> 4) == sgr_bg);
-        if (same && sgr_fg >= 0) {
-          for (int c = pen_col; c < col; ++c) alt.append(glyphs.g[f[c].ch].bytes, glyphs.g[f[c].ch].len);
-          consider();
+        if (same) {
+          char* a = alt;
+          for (int c = pen_col; c < col; ++c) {
+            const Glyph& g = glyphs.g[f[c].ch];
+            a = put(a, g.bytes, g.len);
+          }
+          consider(a);
         }
       }
     } else if (col == pen_col) {
-      if (row == pen_row + 1) alt = "\n";
-      else if (row > pen_row) csi_move(alt, row - pen_row, 'B');
-      else csi_move(alt, pen_row - row, 'A');
-      consider();
+      if (row == pen_row + 1) alt[0] = '\n', consider(alt + 1);
+      else if (row > pen_row) consider(csi_move(alt, row - pen_row, 'B'));
+      else consider(csi_move(alt, pen_row - row, 'A'));
     } else if (col == 0 && row == pen_row + 1) {
-      alt = "\r\n";
-      consider();
+      alt[0] = '\r', alt[1] = '\n', consider(alt + 2);
     }
   }
-  body += best;
   pen_row = row;
   pen_col = col;
+  return put(p, best, best_len);
 }
 
-void TermScreen::set_colours(int attr, bool fg_matters, std::string& body) {
+char* TermScreen::set_colours(int attr, bool fg_matters, char* p) {
   int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   bool set_fg = fg_matters ? fg != sgr_fg : sgr_fg < 0;
   bool set_bg = bg != sgr_bg;
-  if (!set_fg && !set_bg) return;
-  body += "\x1b[";
+  if (!set_fg && !set_bg) return p;
+  *p++ = '\x1b';
+  *p++ = '[';
   if (set_fg) {
-    if (truecolor) {
-      const Rgb& c = ega_rgb[fg];
-      body += "38;2;";
-      append_int(body, c.r), body += ';', append_int(body, c.g), body += ';', append_int(body, c.b);
-    } else {
-      append_int(body, (fg & 8 ? 90 : 30) + ansi_index[fg & 7]);
-    }
+    int ansi = (fg & 8 ? 90 : 30) + ansi_index[fg & 7];
+    p = truecolor ? put_rgb(p, "38;2;", ega_rgb[fg]) : put_int(p, ansi);
     sgr_fg = fg;
-    if (set_bg) body += ';';
+    if (set_bg) *p++ = ';';
   }
   if (set_bg) {
-    if (truecolor) {
-      const Rgb& c = ega_rgb[bg];
-      body += "48;2;";
-      append_int(body, c.r), body += ';', append_int(body, c.g), body += ';', append_int(body, c.b);
-    } else {
-      append_int(body, 40 + ansi_index[bg]);
-    }
+    p = truecolor ? put_rgb(p, "48;2;", ega_rgb[bg]) : put_int(p, 40 + ansi_index[bg]);
     sgr_bg = bg;
   }
-  body += 'm';
+  *p++ = 'm';
+  return p;
 }
 
 void TermScreen::render_small(std::string& out) {
@@ -193,48 +209,56 @@ void TermScreen::render(const Cell* screen, int cursor_row, int cursor_col, bool
     render_small(out);
     return;
   }
-  std::string body;
-  body.reserve(front_valid ? 256 : 8192);
+  if (buffer.size() < frame_capacity) buffer.resize(frame_capacity);
+  char* const start = buffer.data();
+  char* p = start;
+  bool every_row = !front_valid;
   if (!front_valid) {
-    body += "\x1b[0m\x1b[H\x1b[2J";
+    p = put(p, "\x1b[0m\x1b[H\x1b[2J", 11);
     small_shown = false;
     pen_row = pen_col = 0;
     sgr_fg = sgr_bg = -1;
     std::memset(front, 0xFF, sizeof front);  // no cell looks like this
     front_valid = true;
   }
+  bool same_phase = blink_visible == last_blink_visible;
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     const Cell* src = screen + r * SCREEN_COLS;
+    Cell* seen = last_screen + r * SCREEN_COLS;
+    // A row as it was last time, in the same blink phase, is on screen already.
+    if (!every_row && same_phase && std::memcmp(src, seen, SCREEN_COLS * sizeof(Cell)) == 0)
+      continue;
+    std::memcpy(seen, src, SCREEN_COLS * sizeof(Cell));
     Cell* dst = front + r * SCREEN_COLS;
     for (int c = 0; c < SCREEN_COLS; ++c) {
       Cell d = displayed(src[c], blink_visible);
       if (d == dst[c]) continue;
-      move_to(r, c, body);
-      set_colours(d.attr, shows_foreground(d.ch), body);
+      if (r != pen_row || c != pen_col) p = move_to(r, c, p);
+      if (sgr_fg < 0 || d.attr != ((sgr_bg << 4) | sgr_fg))
+        p = set_colours(d.attr, shows_foreground(d.ch), p);
       const Glyph& g = glyphs.g[d.ch];
-      body.append(g.bytes, g.len);
+      p = put(p, g.bytes, g.len);
       dst[c] = d;
       if (++pen_col == SCREEN_COLS) pen_row = pen_col = -1;  // autowrap off: the pen sticks
     }
   }
+  last_blink_visible = blink_visible;
   bool want_cursor = cursor_row >= 0 && cursor_row < SCREEN_ROWS && cursor_col >= 0 &&
                      cursor_col < SCREEN_COLS;
   if (want_cursor) {
-    move_to(cursor_row, cursor_col, body);
-    if (cursor_shown != 1) body += "\x1b[?25h";
+    p = move_to(cursor_row, cursor_col, p);
+    if (cursor_shown != 1) p = put(p, "\x1b[?25h", 6);
     cursor_shown = 1;
   } else if (cursor_shown != 0) {
-    body += "\x1b[?25l";
+    p = put(p, "\x1b[?25l", 6);
     cursor_shown = 0;
   }
-  body += pending;
+  std::size_t n = std::size_t(p - start) + pending.size();
+  if (n == 0) return;
+  bool sync = n > sync_threshold;
+  if (sync) out += "\x1b[?2026h";
+  out.append(start, p);
+  out += pending;
   pending.clear();
-  if (body.empty()) return;
-  if (body.size() > sync_threshold) {
-    out += "\x1b[?2026h";
-    out += body;
-    out += "\x1b[?2026l";
-  } else {
-    out += body;
-  }
+  if (sync) out += "\x1b[?2026l";
 }

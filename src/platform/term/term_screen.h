@@ -5,6 +5,7 @@
 // string, the backend writes that string with one write().
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,6 +24,11 @@ struct TermScreen {
   int sgr_fg = -1, sgr_bg = -1;        // colours last set; -1: unknown
   int cursor_shown = -1;               // -1: unknown
   std::string pending;                 // sequences to send with the next frame
+  // The video memory and blink phase of the last frame: rows equal to them
+  // need no look (valid while front_valid).
+  Cell last_screen[SCREEN_ROWS * SCREEN_COLS];
+  bool last_blink_visible = true;
+  std::vector<char> buffer;            // the frame being built
 
   // Forget everything known about the terminal: the next frame repaints it.
   void invalidate();
@@ -37,8 +43,8 @@ struct TermScreen {
               std::string& out);
 
   // internal
-  void move_to(int row, int col, std::string& body);
-  void set_colours(int attr, bool fg_matters, std::string& body);
+  char* move_to(int row, int col, char* p);
+  char* set_colours(int attr, bool fg_matters, char* p);
   void render_small(std::string& out);
 };
 
