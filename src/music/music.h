@@ -41,7 +41,8 @@ void music_toggle_text(char* text, bool on);
 int music_switch_flip(char* text);
 // Switches the music off (no-op when off) and rewrites the item text buffer.
 void music_switch_clear();
-// The System menu item action: music_switch_flip on the current item's text.
+// The System menu item action: music_switch_flip on the current item's text
+// (the item is pointed at the music_item_text buffer first).
 int music_toggle(menu_rec* menu);
 
 // ---- built-in tunes --------------------------------------------------------
