@@ -34,7 +34,7 @@ int main() {
   for (int r = 0; r < SCREEN_ROWS; ++r) put(r, 0, std::string(SCREEN_COLS, '\xb0'), 0x17);
   box(2, 10, 12, 60, 0x1F);
   put(3, 12, " Проверка клавиатуры \x10 Keyboard check \x11 "_cp, 0x1E);
-  put(4, 12, "Press keys; F10 or q quits."_cp, 0x1F);
+  put(4, 12, "Press keys; F10 or q quits, s runs a command."_cp, 0x1F);
   put(5, 12, "Blink:"_cp, 0x1F);
   put(5, 19, "***"_cp, 0x9C);
   put(24, 0, " Ёлки ██▓▒░ √№ ·∙ "_cp, 0x70);
@@ -57,6 +57,7 @@ int main() {
     line = (line + 1) % 6;
     put(6 + line, 12, std::string(30, ' '), 0x1F);
     if (code == key::f(10) || code == 'q') break;
+    if (code == 's') plat_run_command("stty -a | head -1; sleep 1");  // the terminal handed over
   }
   plat_close();
   std::printf("term_demo: done\n");
