@@ -1,0 +1,87 @@
+// Entering and leaving graphics mode, and the blinking pause.
+#include "graphics/graphics_mouse.h"
+#include "graphics/plot.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "tui/core.h"
+#include "tui/keys.h"
+#include "tui/mouse.h"
+#include "tui/msgbox.h"
+#include "tui/window.h"
+
+int16_t plot_demo_cycles = 0;
+
+namespace {
+bool pointer_driven() { return mouse_present && !demo_playing; }
+
+// A pause cycle's look for a key: during demo playback every third cycle
+// takes the next recorded key, so that a played picture stays a moment.
+bool take_key(int& key) {
+  if (demo_playing) {
+    if (++plot_demo_cycles <= 2) return false;
+    plot_demo_cycles = 0;
+    key = key_get();
+    return true;
+  }
+  if (!key_ready()) return false;
+  key = key_get();
+  return true;
+}
+}  // namespace
+
+int graphics_enter(int side_width) {
+  PlotContext& c = *plot_ctx;
+  c.mouse_on = int16_t(mouse_present && !demo_playing && !demo_recording);
+  if (pointer_driven()) mouse_hide();
+  plat_graphics_mode(true);
+  gr_init();
+  if (pointer_driven()) mouse_reset();
+  plot_params();
+  plot_layout();
+  plot_set_side_width(side_width);
+  ctx_push(CTX_GRAPHICS, plot_ctx, 0, 0, nullptr, nullptr);
+  screen_frozen = 1;
+  return call_register_graph(mouse_std_graphics, "mouse_std_graphics");
+}
+
+void graphics_leave() {
+  call_unregister_graph(mouse_std_graphics);
+  plat_graphics_mode(false);
+  ctx_pop();
+  screen_frozen = 0;
+  w_refresh();
+  if (pointer_driven()) {
+    mouse_reset();
+    mouse_show();
+  }
+}
+
+int plot_pause() {
+  PlotContext& c = *plot_ctx;
+  if (c.mouse_on == 1) mouse_show();
+  music_tempo = 1;
+  music_signal();
+  const int previous = c.cur_panel;
+  plot_select_panel(PANEL_PAUSE, 0, nullptr);
+  if (c.cur->frame == 1) plot_frame();
+  const int w = c.cur->right - c.cur->left, h = c.cur->bottom - c.cur->top;
+  const int tx = c.cur->text_x, ty = c.cur->text_y;
+  int key = 0;
+  for (;;) {
+    gr_out_text_xy(tx, ty, lang_text("PAUSE\0ПАУЗА"_cp));
+    plat_graphics_present();
+    time_wait(40);
+    const bool got = take_key(key);
+    gr_bar(0, 0, w, h);
+    if (got) break;
+    gr_out_text_xy(tx, ty, "     ");
+    plat_graphics_present();
+    time_wait(30);
+    gr_rectangle(0, 0, w, h);
+  }
+  gr_rectangle(0, 0, w, h);
+  plot_select_panel(previous, 0, nullptr);
+  plat_graphics_present();
+  if (c.mouse_on == 1) mouse_hide();
+  return key;
+}
