@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/speaker_sdl.h"
 
 namespace {
@@ -15,6 +16,14 @@ std::vector<int16_t> drain(SpeakerQueue& q, int count, int chunk) {
   std::vector<int16_t> out(count);
   for (int i = 0; i < count; i += chunk) speaker_queue_fill(q, out.data() + i, std::min(chunk, count - i));
   return out;
+}
+
+std::vector<int16_t> read_samples(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  return s;
 }
 
 // 441 Hz is exactly 100 samples a cycle at 44100 Hz: 50 high, 50 low.
@@ -89,15 +98,31 @@ TEST(SpeakerDevice, DiskDriverRecordsTheTone) {
   speaker_tone(0, 50);
   speaker_close();
   EXPECT_FALSE(speaker_is_open());
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<int16_t> s(bytes.size() / 2);
-  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  std::vector<int16_t> s = read_samples(file);
   size_t first = 0;
   while (first < s.size() && s[first] == 0) ++first;
   ASSERT_LT(first, s.size()) << "no sound recorded";
   expect_square_441(s, first, 8820);
   for (size_t i = first + 8820; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << i;
+}
+
+// The device backends keep the default tone hook: it must reach the speaker.
+TEST(SpeakerDevice, DefaultBackendToneOpensAndPlaysTheSpeaker) {
+  struct Device : Backend {
+    const char* name() const override { return "device"; }
+  } backend;
+  std::string file = testing::TempDir() + "speaker_backend.raw";
+  std::remove(file.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  backend.tone(441, 100);
+  EXPECT_TRUE(speaker_is_open());
+  speaker_close();
+  std::vector<int16_t> s = read_samples(file);
+  size_t first = 0;
+  while (first < s.size() && s[first] == 0) ++first;
+  expect_square_441(s, first, 4410);
+  for (size_t i = first + 4410; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << i;
 }
 
 TEST(SpeakerDevice, NoDeviceMeansSilentAndNotFatal) {
