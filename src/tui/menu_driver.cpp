@@ -151,10 +151,7 @@ menu_item* menu_hot_search(menu_rec* m, int k) {
 }
 
 int menu_driver(menu_rec* m) {
-  if (!menu_sound(m)) {
-    kz_errno = 21;
-    return MR_ERROR;
-  }
+  if (!menu_sound(m)) return MR_ERROR;
   const char* keyword = help_keyword;
   const char* hint = st_get_hint();
   active_menu = m;
