@@ -9,10 +9,13 @@
 #include <ctime>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/keycodes.h"
+#include "platform/raster.h"
 #include "platform/term/term_keys.h"
+#include "platform/term/term_picture.h"
 #include "platform/term/term_screen.h"
 #include "platform/term/term_tty.h"
 
@@ -46,6 +49,13 @@ struct TermBackend : Backend {
 
   bool probing = false, probe_done = false, pixel_supported = false;
 
+  // Graphics mode: the framebuffer is shown as a picture instead of the cells.
+  bool graphics = false;
+  TermPicture picture = TermPicture::symbols;
+  TermPictureArea picture_area;
+  uint64_t picture_generation = 0;
+  bool picture_shown = false;
+
   const char* name() const override { return "term"; }
 
   bool open(std::string& error) override {
@@ -67,7 +77,30 @@ struct TermBackend : Backend {
     if (pixel_mode) init += "\x1b[?1016h";
     tty_set_init(init);
     scr.invalidate();
+    picture = term_picture_detect(plat_options.term_graphics);
     return true;
+  }
+
+  // ---- graphics ---------------------------------------------------------------
+  void graphics_mode(bool on) override {
+    if (on == graphics) return;
+    graphics = on;
+    picture_shown = false;
+    tty_write(term_picture_clear(picture));
+    scr.invalidate();
+    if (!on) render();
+  }
+
+  void present_graphics() override {
+    if (!graphics || scr.too_small()) return;
+    if (picture_shown && picture_generation == raster_generation()) return;
+    std::vector<uint32_t> rgb(GR_WIDTH * GR_HEIGHT);
+    raster_to_rgb(rgb.data());
+    picture_area = term_picture_fit(scr.term_cols, scr.term_rows, px_w, px_h);
+    tty_write("\x1b[?25l" + term_picture_frame(picture, rgb.data(), picture_area, px_w, px_h,
+                                                 scr.term_cols, scr.term_rows));
+    picture_generation = raster_generation();
+    picture_shown = true;
   }
 
   void close() override { tty_close(); }
@@ -95,6 +128,10 @@ struct TermBackend : Backend {
   }
 
   void render() {
+    if (graphics) {
+      present_graphics();
+      return;
+    }
     if (!have_frame) return;
     if (blink_cells) blink_visible = (ticks_ms() / blink_half_period_ms) % 2 == 0;
     std::string out;
@@ -154,6 +191,10 @@ struct TermBackend : Backend {
   void on_mouse(const TermEvent& e) {
     if (e.button >= 64) return;  // the wheel has no PC counterpart
     term_mouse_position(e, pixel_mode, px_w, px_h, scr.term_cols, scr.term_rows, mouse_x, mouse_y);
+    if (graphics && picture_area.cols > 0) {  // cells of the picture to framebuffer pixels
+      mouse_x = std::min(GR_WIDTH - 1, mouse_x * GR_WIDTH / (picture_area.cols * 8));
+      mouse_y = std::min(GR_HEIGHT - 1, mouse_y * GR_HEIGHT / (picture_area.rows * 8));
+    }
     mouse_news = true;
     if (e.motion) return;
     static constexpr int ours[4] = {0, 2, 1, -1};  // terminal: left, middle, right, none
@@ -182,6 +223,7 @@ struct TermBackend : Backend {
       update_size();
       scr.invalidate();
     }
+    if (resized || redraw) picture_shown = false;
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) read_input();
     dec.advance(ticks_ms());
@@ -212,6 +254,7 @@ struct TermBackend : Backend {
     int64_t deadline = ticks_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     for (;;) {
       service();
+      if (graphics) present_graphics();
       if (!keys.empty() || mouse_news) {
         mouse_news = false;
         return true;

@@ -1,0 +1,143 @@
+#include "platform/term/term_picture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#ifdef VIBE_HAVE_CHAFA
+#include <chafa.h>
+#endif
+
+namespace {
+constexpr int pic_w = 640, pic_h = 480;
+
+bool env_is(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v && std::strcmp(v, value) == 0;
+}
+bool env_has(const char* name, const char* part) {
+  const char* v = std::getenv(name);
+  return v && std::strstr(v, part);
+}
+}  // namespace
+
+const char* term_picture_name(TermPicture p) {
+  switch (p) {
+    case TermPicture::sixel: return "sixel";
+    case TermPicture::kitty: return "kitty";
+    case TermPicture::iterm: return "iterm";
+    default: return "symbols";
+  }
+}
+
+// Terminals announce themselves only through the environment; inside tmux
+// or screen the images would not pass, so symbols are used there.
+TermPicture term_picture_detect(const std::string& override_name) {
+  if (override_name == "kitty") return TermPicture::kitty;
+  if (override_name == "sixel") return TermPicture::sixel;
+  if (override_name == "iterm") return TermPicture::iterm;
+  if (override_name == "symbols") return TermPicture::symbols;
+  if (std::getenv("TMUX") || env_has("TERM", "screen") || env_has("TERM", "tmux"))
+    return TermPicture::symbols;
+  if (env_is("TERM", "xterm-kitty") || std::getenv("KITTY_WINDOW_ID") ||
+      env_is("TERM_PROGRAM", "ghostty"))
+    return TermPicture::kitty;
+  if (env_is("TERM_PROGRAM", "iTerm.app")) return TermPicture::iterm;
+  if (env_has("TERM", "foot") || env_has("TERM", "mlterm") || env_is("TERM_PROGRAM", "WezTerm"))
+    return TermPicture::sixel;
+  return TermPicture::symbols;
+}
+
+TermPictureArea term_picture_fit(int cols, int rows, int px_w, int px_h) {
+  cols = std::max(cols, 1);
+  rows = std::max(rows, 1);
+  // Cell aspect: measured when the terminal tells its size, else 1 : 2.
+  double cell_w = px_w > 0 ? double(px_w) / cols : 8.0;
+  double cell_h = px_h > 0 ? double(px_h) / rows : 16.0;
+  TermPictureArea a;
+  a.cols = cols;
+  a.rows = int(cols * cell_w * pic_h / pic_w / cell_h);
+  if (a.rows > rows) {
+    a.rows = rows;
+    a.cols = std::max(1, int(rows * cell_h * pic_w / pic_h / cell_w));
+  }
+  a.rows = std::max(a.rows, 1);
+  return a;
+}
+
+#ifdef VIBE_HAVE_CHAFA
+namespace {
+ChafaPixelMode pixel_mode(TermPicture mode) {
+  switch (mode) {
+    case TermPicture::sixel: return CHAFA_PIXEL_MODE_SIXELS;
+    case TermPicture::kitty: return CHAFA_PIXEL_MODE_KITTY;
+    case TermPicture::iterm: return CHAFA_PIXEL_MODE_ITERM2;
+    default: return CHAFA_PIXEL_MODE_SYMBOLS;
+  }
+}
+
+// Chafa joins rows with bare line feeds; each row gets its own position so
+// that output post-processing of the terminal cannot shift them.
+std::string position_rows(const char* text, std::size_t len) {
+  std::string out = "\x1b[1;1H";
+  int row = 1;
+  for (std::size_t i = 0; i < len; ++i) {
+    if (text[i] == '\n') {
+      out += "\x1b[" + std::to_string(++row) + ";1H";
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+}  // namespace
+
+std::string term_picture_frame(TermPicture mode, const uint32_t* rgb, const TermPictureArea& area,
+                               int px_w, int px_h, int cols, int rows) {
+  std::vector<uint8_t> rgba(std::size_t(pic_w) * pic_h * 4);
+  for (int i = 0; i < pic_w * pic_h; ++i) {
+    rgba[i * 4 + 0] = uint8_t(rgb[i] >> 16);
+    rgba[i * 4 + 1] = uint8_t(rgb[i] >> 8);
+    rgba[i * 4 + 2] = uint8_t(rgb[i]);
+    rgba[i * 4 + 3] = 255;
+  }
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK |
+                                                        CHAFA_SYMBOL_TAG_SPACE));
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, area.cols, area.rows);
+  int cell_w = px_w > 0 ? std::max(1, px_w / std::max(cols, 1)) : 8;
+  int cell_h = px_h > 0 ? std::max(1, px_h / std::max(rows, 1)) : 16;
+  chafa_canvas_config_set_cell_geometry(config, cell_w, cell_h);
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_pixel_mode(config, pixel_mode(mode));
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pic_w, pic_h,
+                               pic_w * 4);
+  GString* printed = chafa_canvas_print(canvas, nullptr);
+  std::string out = mode == TermPicture::symbols
+                        ? position_rows(printed->str, printed->len)
+                        : "\x1b[1;1H" + std::string(printed->str, printed->len);
+  out += "\x1b[0m";
+  g_string_free(printed, TRUE);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  chafa_symbol_map_unref(symbols);
+  return out;
+}
+#else
+std::string term_picture_frame(TermPicture, const uint32_t*, const TermPictureArea&, int, int, int,
+                               int) {
+  return {};
+}
+#endif
+
+std::string term_picture_clear(TermPicture mode) {
+  std::string out;
+  if (mode == TermPicture::kitty) out += "\x1b_Ga=d,d=A\x1b\\";
+  out += "\x1b[0m\x1b[2J";
+  return out;
+}

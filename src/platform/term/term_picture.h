@@ -1,0 +1,25 @@
+// The graphics framebuffer in a terminal: kitty, sixel or iTerm images where
+// the terminal shows them, Unicode symbols otherwise (through libchafa).
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class TermPicture { symbols, sixel, kitty, iterm };
+
+// --term-graphics=NAME when given, else what the environment tells.
+TermPicture term_picture_detect(const std::string& override_name);
+const char* term_picture_name(TermPicture p);
+
+// The text cells the picture covers at the terminal's top-left.
+struct TermPictureArea {
+  int cols = 0, rows = 0;
+};
+
+// The 640 x 480 picture (0xRRGGBB) fitted into a terminal of cols x rows
+// cells, whose text area measures px_w x px_h pixels (0 when unknown).
+TermPictureArea term_picture_fit(int cols, int rows, int px_w, int px_h);
+// Bytes that draw the picture; empty when the library is not available.
+std::string term_picture_frame(TermPicture mode, const uint32_t* rgb, const TermPictureArea& area,
+                               int px_w, int px_h, int cols, int rows);
+// Bytes that take the picture off the screen again.
+std::string term_picture_clear(TermPicture mode);
