@@ -1,0 +1,394 @@
+// The window backend: one resizable SDL window shows either the text screen
+// (80 x 25 cells rendered to 640 x 400 with the 8 x 16 font) or the 640 x 480
+// graphics framebuffer, scaled by the largest whole factor that fits, with
+// black borders around it.
+//
+// Frame sequence: present_text copies the cells and the cursor and marks the
+// frame dirty; graphics_mode switches the logical size and marks it dirty; in
+// graphics mode a new raster_generation() marks it dirty (the framebuffer is
+// live, as video memory is). Every entry point calls service(): it drains
+// SDL's event queue into the key and mouse state, flips the blink phase on
+// its timer, and, when the frame is dirty and one display interval has
+// passed since the last present, draws it: pixels into the streaming
+// texture, clear, copy, present. Waits sleep in SDL_WaitEventTimeout for no
+// longer than the next blink flip or the pending present.
+#include "platform/window/window_backend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/keycodes.h"
+#include "platform/raster.h"
+#include "platform/text_render.h"
+#include "platform/window/window_keys.h"
+
+namespace {
+constexpr int blink_half_period_ms = 400;
+constexpr std::size_t max_queued_keys = 256;
+constexpr uint32_t opaque = 0xFF000000;
+
+void set_hints() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // SIGINT and SIGTERM keep their usual effect instead of becoming SDL_QUIT.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+struct WindowBackend;
+WindowBackend* open_backend = nullptr;
+
+struct WindowBackend : Backend {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* text_texture = nullptr;   // 640 x 400
+  SDL_Texture* graph_texture = nullptr;  // 640 x 480
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
+
+  Cell cells[SCREEN_ROWS * SCREEN_COLS]{};
+  int cur_row = SCREEN_ROWS, cur_col = 0;
+  int cursor_top = 14, cursor_bottom = 15;
+  bool has_text = false, blink_used = false, blink_off = false;
+  bool video_up = false, graphics = false, dirty = true;
+  uint64_t shown_generation = 0;
+  int64_t last_present_ms = -1000;
+  int frame_interval_ms = 16;
+
+  std::deque<int> keys;
+  bool drop_next_text = false;
+
+  // Mouse in the PC's pixels: 8 x 8 per text cell, or framebuffer pixels.
+  int mouse_x = 0, mouse_y = 0, held_buttons = 0;
+  int presses[3] = {}, press_x[3] = {}, press_y[3] = {};
+  bool mouse_news = false;
+
+  ~WindowBackend() override { close(); }
+  const char* name() const override { return "window"; }
+
+  bool open(std::string& error) override {
+    set_hints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("window: ") + SDL_GetError();
+      return false;
+    }
+    video_up = true;
+    int scale = initial_scale();
+    window = SDL_CreateWindow("Vibe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              GR_WIDTH * scale, GR_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && !create_textures()) SDL_DestroyRenderer(renderer), renderer = nullptr;
+    if (!renderer) {
+      error = std::string("window: ") + SDL_GetError();
+      close();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window, GR_WIDTH, GR_HEIGHT);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    set_logical_size();
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+      frame_interval_ms = std::max(1, 1000 / mode.refresh_rate);
+    SDL_ShowCursor(SDL_DISABLE);  // until the program shows its mouse cursor
+    SDL_StartTextInput();
+    open_backend = this;
+    return true;
+  }
+
+  // The largest whole multiple of 640 x 480 that leaves room for the title bar.
+  static int initial_scale() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
+    int scale = std::min(r.w / GR_WIDTH, (r.h - 48) / GR_HEIGHT);
+    return std::clamp(scale, 1, 4);
+  }
+
+  bool create_textures() {
+    for (SDL_Texture* t : {text_texture, graph_texture})
+      if (t) SDL_DestroyTexture(t);
+    text_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, TEXT_PIXEL_W, TEXT_PIXEL_H);
+    graph_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, GR_WIDTH, GR_HEIGHT);
+    return text_texture && graph_texture;
+  }
+
+  void set_logical_size() {
+    SDL_RenderSetLogicalSize(renderer, GR_WIDTH, graphics ? GR_HEIGHT : TEXT_PIXEL_H);
+    dirty = true;
+  }
+
+  void close() override {
+    if (open_backend == this) open_backend = nullptr;
+    if (!video_up) return;
+    SDL_StopTextInput();
+    for (SDL_Texture* t : {text_texture, graph_texture})
+      if (t) SDL_DestroyTexture(t);
+    text_texture = graph_texture = nullptr;
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_up = false;
+  }
+
+  // ---- presentation -------------------------------------------------------------
+  void present_text(const Cell* screen, int cursor_row, int cursor_col, bool full) override {
+    (void)full;  // every frame is drawn whole
+    std::memcpy(cells, screen, sizeof cells);
+    cur_row = cursor_row;
+    cur_col = cursor_col;
+    has_text = true;
+    blink_used = cur_row < SCREEN_ROWS ||
+                 std::any_of(std::begin(cells), std::end(cells), [](Cell c) { return c.attr & 0x80; });
+    if (!graphics) dirty = true;
+    service();
+  }
+
+  // Scan lines as the BIOS takes them: a shape within 0-7 is the CGA form,
+  // stretched to the 16-line cell; a start line with bit 5 hides the cursor.
+  void cursor_shape(int start_line, int end_line) override {
+    if (start_line & 0x20) {
+      cursor_top = 16, cursor_bottom = -1;
+    } else if (start_line <= 7 && end_line <= 7) {
+      cursor_top = start_line * 2, cursor_bottom = end_line * 2 + 1;
+    } else {
+      cursor_top = std::clamp(start_line, 0, 15), cursor_bottom = std::clamp(end_line, 0, 15);
+    }
+    if (!graphics && cur_row < SCREEN_ROWS) dirty = true;
+    service();
+  }
+
+  void graphics_mode(bool on) override {
+    if (on == graphics) return;
+    graphics = on;
+    set_logical_size();
+    held_buttons = 0;  // positions change their meaning
+    service();
+  }
+
+  void present_graphics() override {
+    if (graphics) service();
+  }
+
+  int64_t now_ms() { return int64_t(SDL_GetTicks64()); }
+
+  bool blink_phase_off() { return (now_ms() / blink_half_period_ms) % 2 == 1; }
+
+  void draw_frame() {
+    SDL_Texture* tex;
+    int w = GR_WIDTH, h;
+    if (graphics) {
+      raster_to_rgb(pixels.data());
+      shown_generation = raster_generation();
+      tex = graph_texture, h = GR_HEIGHT;
+    } else {
+      TextRenderOptions opt;
+      opt.blink_off = blink_off;
+      if (!blink_off && cur_row < SCREEN_ROWS) {
+        opt.cursor_row = cur_row, opt.cursor_col = cur_col;
+        opt.cursor_top = cursor_top, opt.cursor_bottom = cursor_bottom;
+      }
+      if (has_text) text_render(cells, pixels.data(), opt);
+      else std::fill_n(pixels.data(), TEXT_PIXEL_W * TEXT_PIXEL_H, 0u);
+      tex = text_texture, h = TEXT_PIXEL_H;
+    }
+    for (int i = 0; i < w * h; ++i) pixels[i] |= opaque;
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * int(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, tex, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    last_present_ms = now_ms();
+    dirty = false;
+  }
+
+  // Milliseconds until the next present may happen (0: now).
+  int present_wait_ms() { return int(std::max<int64_t>(0, last_present_ms + frame_interval_ms - now_ms())); }
+
+  void update_frame() {
+    if (!graphics && blink_used && blink_phase_off() != blink_off) {
+      blink_off = !blink_off;
+      dirty = true;
+    }
+    if (graphics && raster_generation() != shown_generation) dirty = true;
+    if (dirty && present_wait_ms() == 0) draw_frame();
+  }
+
+  // How long a wait may sleep before the frame needs attention; -1: no limit.
+  int frame_wake_ms() {
+    if (dirty) return present_wait_ms();
+    if (!graphics && blink_used)
+      return int(blink_half_period_ms - now_ms() % blink_half_period_ms);
+    return -1;
+  }
+
+  // ---- input ------------------------------------------------------------------------
+  void service() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) on_event(e);
+    update_frame();
+  }
+
+  void push_key(int code) {
+    if (keys.size() < max_queued_keys) keys.push_back(code);
+  }
+
+  void on_event(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_KEYDOWN: on_key(e.key.keysym); break;
+      case SDL_TEXTINPUT:
+        if (drop_next_text) drop_next_text = false;
+        else
+          for (char c : window_text_codes(e.text.text)) push_key(static_cast<unsigned char>(c));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: on_button(e.button); break;
+      case SDL_MOUSEMOTION:
+        set_mouse(e.motion.x, e.motion.y);
+        if (held_buttons) mouse_news = true;
+        break;
+      case SDL_QUIT: push_key(key::alt_x); break;
+      case SDL_WINDOWEVENT: on_window_event(e.window.event); break;
+      case SDL_RENDER_DEVICE_RESET:
+        create_textures();
+        dirty = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET: dirty = true; break;
+      default: break;
+    }
+  }
+
+  void on_window_event(Uint8 what) {
+    switch (what) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: held_buttons = 0; break;
+      case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        dirty = true;  // the window needs its picture again
+        break;
+      default: break;
+    }
+  }
+
+  void on_key(const SDL_Keysym& k) {
+    switch (k.scancode) {
+      case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL:
+      case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+      case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI: case SDL_SCANCODE_MODE:
+        return;  // held keys, seen through the shift state
+      default: break;
+    }
+    drop_next_text = window_key_eats_text(k.scancode, k.mod);
+    if (int code = window_key_code(k.scancode, k.mod)) push_key(code);
+  }
+
+  // Logical pixels of the renderer (the 640 x 400 text render or the
+  // framebuffer) to the PC's mouse space; borders clamp to the edge.
+  void set_mouse(int lx, int ly) {
+    mouse_x = std::clamp(lx, 0, GR_WIDTH - 1);
+    mouse_y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1) : std::clamp(ly, 0, TEXT_PIXEL_H - 1) / 2;
+  }
+
+  void on_button(const SDL_MouseButtonEvent& b) {
+    int ours = b.button == SDL_BUTTON_LEFT ? 0 : b.button == SDL_BUTTON_RIGHT ? 1
+             : b.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+    if (ours < 0) return;
+    set_mouse(b.x, b.y);
+    mouse_news = true;
+    if (b.type == SDL_MOUSEBUTTONUP) {
+      held_buttons &= ~(1 << ours);
+      return;
+    }
+    held_buttons |= 1 << ours;
+    ++presses[ours];
+    press_x[ours] = mouse_x;
+    press_y[ours] = mouse_y;
+  }
+
+  bool poll_key(int& code) override {
+    service();
+    if (keys.empty()) return false;
+    code = keys.front();
+    keys.pop_front();
+    return true;
+  }
+
+  int shift_state() override {
+    service();
+    return window_shift_state(SDL_GetModState());
+  }
+
+  // Sleeps until input arrives or the time is up, waking for the frame's needs.
+  bool wait_until(int64_t deadline, bool stop_on_input) {
+    for (;;) {
+      service();
+      if (stop_on_input && (!keys.empty() || mouse_news)) {
+        mouse_news = false;
+        return true;
+      }
+      int64_t left = deadline - now_ms();
+      if (left <= 0) return false;
+      int wait = int(std::min<int64_t>(left, INT32_MAX));
+      if (int f = frame_wake_ms(); f >= 0) wait = std::min(wait, std::max(f, 1));
+      SDL_WaitEventTimeout(nullptr, wait);
+    }
+  }
+
+  bool wait_input(int timeout_ms) override {
+    return wait_until(now_ms() + std::max(timeout_ms, 0), true);
+  }
+
+  // The window stays alive (redraws, blinks, queues keys) while the program sleeps.
+  void sleep_ms(int ms) override {
+    if (ms > 0) wait_until(now_ms() + ms, false);
+  }
+
+  // ---- mouse --------------------------------------------------------------------------
+  bool mouse_present() override { return true; }
+  void mouse_show(bool on) override { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+
+  int mouse_presses(int button, int& x, int& y) override {
+    service();
+    if (button < 0 || button > 2) {
+      x = y = 0;
+      return 0;
+    }
+    int n = presses[button];
+    presses[button] = 0;
+    x = press_x[button];
+    y = press_y[button];
+    return n;
+  }
+
+  int mouse_buttons(int& x, int& y) override {
+    service();
+    x = mouse_x;
+    y = mouse_y;
+    return held_buttons;
+  }
+};
+}  // namespace
+
+SDL_Window* window_backend_window() { return open_backend ? open_backend->window : nullptr; }
+SDL_Renderer* window_backend_renderer() { return open_backend ? open_backend->renderer : nullptr; }
+
+// A display the user can see: an X or Wayland session (probed, so that a
+// stale DISPLAY falls back to the terminal), or a video driver named
+// explicitly other than the invisible ones.
+bool window_backend_usable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  bool named = driver && *driver;
+  if (named && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))) return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if (!named && !(x && *x) && !(wl && *wl)) return false;
+  set_hints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<Backend> make_window_backend() { return std::make_unique<WindowBackend>(); }
