@@ -54,7 +54,7 @@ void problem_defaults() {
 
 namespace {
 RhsModule module_of(int table, int index) {
-  if (table == 2) return user_rhs;
+  if (table == 2) return user_rhs_module;
   return variant_modules[table][index];
 }
 }  // namespace

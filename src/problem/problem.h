@@ -79,9 +79,10 @@ extern const char* const elec_pictures[];
 extern const RhsModule* variant_modules[2];
 extern const char* const* variant_pictures[2];
 
-// The user-defined variant's module; installed by the user-problem code,
-// null until then.
-extern RhsModule user_rhs;
+// The user-defined variant's module (user_rhs): the user-problem code sets
+// this pointer; null until then, and variant_table 2 then falls back to the
+// second mechanics variant.
+extern RhsModule user_rhs_module;
 
 // ---- selection state -------------------------------------------------------------
 extern int16_t variant_table;  // 0 mechanics, 1 electric, 2 user-defined

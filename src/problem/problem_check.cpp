@@ -42,8 +42,9 @@ struct MassTest {
 // Factors aa (destroying it) and takes its determinant.
 MassTest test_mass_matrix(int n) {
   MassTest t;
-  auto* row = static_cast<int16_t*>(kz_alloc(n, sizeof(int16_t)));
-  auto* col = static_cast<int16_t*>(kz_alloc(n, sizeof(int16_t)));
+  const int entries = n > 0 ? n : 1;  // a bad order is the solver's BAD_PARM, not no memory
+  auto* row = static_cast<int16_t*>(kz_alloc(entries, sizeof(int16_t)));
+  auto* col = static_cast<int16_t*>(kz_alloc(entries, sizeof(int16_t)));
   if (!row || !col) num_no_memory();
   double ratio = 0.0;
   int16_t swaps = 0;

@@ -10,4 +10,4 @@ const char* const elec_pictures[] = {"rhs\\var5", "rhs\\var6", "rhs\\var7", "rhs
 const RhsModule* variant_modules[2] = {mech_variants, elec_variants};
 const char* const* variant_pictures[2] = {mech_pictures, elec_pictures};
 
-RhsModule user_rhs = nullptr;
+RhsModule user_rhs_module = nullptr;

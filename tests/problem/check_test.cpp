@@ -155,3 +155,51 @@ TEST_F(Check, TheTestFetchesTheMatricesAgain) {
   EXPECT_EQ(problem_check(), 0);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(aa[k], test_a[k]);
 }
+
+namespace {
+int16_t bad_rhs(int16_t mode) {
+  if (mode == GET_PARAMETERS) cur_problem->nstsv = 2;
+  if (mode == GET_MATRICES)
+    for (int k = 0; k < 4; ++k) aa[k] = bb[k] = cc[k] = 0.0;
+  return 0;
+}
+}  // namespace
+
+TEST_F(Check, ABadBuiltInVariantEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const RhsModule table[] = {mech_variants[0], bad_rhs, nullptr};
+  const RhsModule* saved = variant_modules[0];
+  variant_modules[0] = table;
+  variant_count[0] = 2;
+  variant_count[1] = 0;
+  EXPECT_EXIT(
+      {
+        snap_then_enter();
+        problem_init();
+      },
+      ::testing::ExitedWithCode(1), "");
+  variant_modules[0] = saved;
+  variant_count[0] = 5;
+}
+
+TEST_F(Check, ProblemErrorZeroIsFatalTheOthersReturn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        key_stuff(13);
+        vibe_error(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  const char* texts[] = {"Mass Matrix is singular.", "Illegal Call of RHS module.", "<Null>",
+                         "Mass Matrix is singular."};
+  const int codes[] = {1, 2, 3, 5};
+  for (int i = 0; i < 4; ++i) {
+    snaps.clear();
+    snap_then_enter();
+    vibe_error(codes[i]);
+    ASSERT_EQ(snaps.size(), 1u);
+    bool found = false;
+    for (const std::string& row : snaps[0]) found |= row.find(texts[i]) != std::string::npos;
+    EXPECT_TRUE(found) << codes[i];
+  }
+}

@@ -119,6 +119,11 @@ TEST_F(Menus, RussianLabels) {
   EXPECT_EQ(std::string(item(mech, 1)->text), "  <rhs\\var1> : Два маятника и пружина"_cp);
   EXPECT_EQ(std::string(item(mech, 5)->text), " * Место для новых вариантов * "_cp);
   EXPECT_EQ(std::string(item(mech, 0)->hint), "Выберите задачу. <F1> - картинка."_cp);
+  problem_pass_reset();
+  problem_defaults();
+  problem_init();
+  EXPECT_EQ(std::string(cur_problem->Problem_Name), "Два маятника и пружина"_cp);
+  EXPECT_EQ(std::string(cur_problem->Stud_Name), "Кило"_cp);
 }
 
 TEST_F(Menus, ThePassStartsWithTheSecondMechanicsVariantAndDefaultRanges) {
