@@ -448,3 +448,25 @@ TEST_F(MenuTest, RefreshRedrawsTheRunningMenus) {
   EXPECT_EQ(snaps[1].rows, snaps[0].rows);
   EXPECT_EQ(snaps[1].cells, snaps[0].cells);
 }
+
+namespace {
+int16_t window_shown_during_action = -1;
+int look_at_own_window(menu_rec* m) {
+  window_shown_during_action = (window_table[m->window].flags & W_SHOWN) != 0;
+  return 0;
+}
+}  // namespace
+
+TEST_F(MenuTest, HideFlagHidesTheMenuWhileTheActionRuns) {
+  struct Case { int flags; int shown; };
+  for (Case c : {Case{MI_HIDE_MENU, 0}, Case{0, 1}}) {
+    menu_rec* m = menu_create(4, 10, "T", "N", "STDVERT");
+    menu_add_item(m, "Item", nullptr, 0, look_at_own_window, nullptr, nullptr, nullptr, c.flags);
+    stuff_keys({key::enter, SNAP, key::esc});
+    snaps.clear();
+    menu_driver(m);
+    EXPECT_EQ(window_shown_during_action, c.shown);
+    EXPECT_EQ(snaps.at(0).row(5).substr(11, 4), "Item");  // shown again afterwards
+    menu_delete(m);
+  }
+}

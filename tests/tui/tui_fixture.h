@@ -5,6 +5,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -54,7 +56,8 @@ inline void stuff_keys(std::initializer_list<int> keys) {
 }
 
 inline void open_platform(const std::string& script) {
-  std::string path = std::string(::testing::TempDir()) + "tui_keys.txt";
+  // One file per process: ctest runs the tests side by side.
+  std::string path = std::string(::testing::TempDir()) + "tui_keys_" + std::to_string(getpid()) + ".txt";
   std::ofstream(path) << script;
   while (plat_key_ready()) plat_key_read();
   plat_close();
