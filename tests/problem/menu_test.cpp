@@ -328,3 +328,18 @@ TEST_F(Menus, PictureHelpShowsTheCurrentVariantsTopic) {
   help_running = 0;
   help_keyword = nullptr;
 }
+
+TEST_F(Menus, TheMenuDriverChoosesByHotKey) {
+  for (int k : {int('3'), 13, SNAP, 27}) key_stuff(k);
+  menu_driver(mech);
+  EXPECT_EQ(variant_no, 3);
+  EXPECT_STREQ(cur_problem->Problem_Name, " Two + Three ");
+  ASSERT_EQ(snaps.size(), 1u);
+  bool marked_label = false;
+  for (const std::string& row : snaps[0])
+    marked_label |= row.find("<rhs\\var3> :  Two + Three ") != std::string::npos;
+  EXPECT_TRUE(marked_label);
+  for (int k : {int('J'), int('A'), 27}) key_stuff(k);  // no such items: ignored
+  menu_driver(mech);
+  EXPECT_EQ(variant_no, 3);
+}
