@@ -36,8 +36,7 @@ void busy_while(int k, Body body) {
 void toggle_colours() {
   colour_switch = int16_t(1 - colour_switch);
   kz_colors(colour_switch);
-  // Every open slot (the spec's 0 .. open count - 1 misses windows in
-  // higher slots once a lower one was closed).
+  // Every open slot: the open windows need not fill the lowest slots.
   for (int s = 0; s <= MAX_WINDOWS; ++s) {
     w_rec& w = window_table[s];
     if (!(w.flags & W_OPEN) || !w.buffer) continue;

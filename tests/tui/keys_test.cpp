@@ -322,3 +322,19 @@ TEST_F(KeysTest, UserScreenShowsTheStartScreenUntilAKey) {
   EXPECT_EQ(key_filter, key_dispatch);
   EXPECT_EQ(screen_frozen, 0);
 }
+
+// Windows in higher slots than the open count, with a closed slot below.
+TEST_F(KeysTest, ColourToggleReachesEveryOpenWindow) {
+  int a = w_open(2, 2, 5, 20, "a");
+  int b = w_open(6, 2, 9, 20, "b");
+  int c = w_open(10, 2, 13, 20, "c");
+  w_close(a);
+  ASSERT_EQ(open_count, 3);
+  key_colors_menu(nullptr);
+  for (int w : {b, c}) {
+    EXPECT_EQ(window_table[w].border_attr, 7) << w;
+    EXPECT_EQ(window_table[w].fill_attr, 15) << w;
+    EXPECT_EQ(window_table[w].buffer[0].attr, 15) << w;
+  }
+  EXPECT_EQ(plat_screen()[11 * 80 + 3].attr, 15);
+}
