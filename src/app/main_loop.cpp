@@ -11,7 +11,6 @@
 #include "tui/window.h"
 
 void (*mouse_text_handler)() = nullptr;
-void (*variant_labels_release)() = nullptr;
 void (*uv_release_hook)() = nullptr;
 
 namespace {
@@ -37,8 +36,7 @@ void one_pass() {
   app_mouse_check();
   menu_tree_build();
   menu_driver(main_menu);
-  menu_free_all();
-  if (variant_labels_release) variant_labels_release();
+  menu_tree_release();
   if (uv_release_hook) uv_release_hook();
   lang_flag = int16_t(1 - lang_flag);
 }

@@ -5,6 +5,8 @@
 
 #include "app/system_menu.h"
 #include "music/music.h"
+#include "problem/display_modes.h"
+#include "problem/problem.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -194,10 +196,8 @@ int run_variant_menu(menu_rec* parent, menu_rec* variants) {
 int mech_variants_action(menu_rec* m) { return run_variant_menu(m, mech_variant_menu); }
 int elec_variants_action(menu_rec* m) { return run_variant_menu(m, elec_variant_menu); }
 
-int16_t no_marks[3] = {1, 0, 0};
-
 void add_problem_menu() {
-  int16_t* marks = app_actions.problem_marks ? app_actions.problem_marks : no_marks;
+  int16_t* marks = problem_marks;
   const AppActions& a = app_actions;
   const ItemDef items[] = {
       {"Mechanic Problems...\0Задачи механики..."_cp, 'm', mech_variants_action,
@@ -239,9 +239,6 @@ void add_problem_menu() {
   }
 }
 
-const char* friction_text_default() {
-  return lang_text("Friction      ON  \0Трение        ВКЛ."_cp);
-}
 const char* vary_text_default() { return lang_text("Varying  mode OFF \0Варьирование ВЫКЛ."_cp); }
 
 void add_control_menu() {
@@ -249,7 +246,7 @@ void add_control_menu() {
   add(control_m, {"Parameters...     \0Параметры...      "_cp, 'p', a.param_screen0,
                   " Control Problem Parameters\0 Редактирование параметров задачи"_cp,
                   "Control\\Params"});
-  const char* ft = a.friction_text ? a.friction_text() : friction_text_default();
+  const char* ft = a.friction_text ? a.friction_text() : friction_item_text();
   friction_item = menu_add_item(control_m, ft, nullptr, 'f', a.friction_toggle, nullptr,
                                 lang_text(" Friction Toggle.\0 В(ы)ключение трения."_cp),
                                 "Control\\Frict", PULL);
@@ -264,16 +261,10 @@ void add_control_menu() {
 }
 
 
-// Item texts that their switches rewrite in place live in these buffers.
-char eigen_mode_text[32], harm_mode_text[32], dyn_mode_text[32], dyn_arg_text[32];
-
-char* writable(char* buffer, const char* pair) {
-  std::snprintf(buffer, 32, "%s", lang_text(pair));
-  return buffer;
-}
-
-void add_text_item(menu_rec* m, char* text, int key, const char* hint, const char* topic) {
-  menu_add_item(m, text, nullptr, key, nullptr, nullptr, lang_text(hint), topic, PULL);
+// Mode items: their texts follow the display mode and are rewritten by the switch.
+void add_mode_item(menu_rec* m, const char* text, int key, menu_action action, const char* hint,
+                   const char* topic) {
+  menu_add_item(m, text, nullptr, key, action, nullptr, lang_text(hint), topic, PULL);
 }
 
 void add_investigation_menus() {
@@ -299,7 +290,7 @@ void add_investigation_menus() {
       {"SavePictures...\0Сохранить картинки..."_cp, 's', nullptr, save_hint, "Eigens\\Save"},
   };
   add_all(eigens_m, eigens, int(std::size(eigens)));
-  add_text_item(eigens_m, writable(eigen_mode_text, "Real+Image  \0Real+Image  "_cp), 'o',
+  add_mode_item(eigens_m, eigen_mode_text(), 'o', eigen_mode_switch,
                 "    Choose What to Look at\0    Выбор вида представления решения"_cp,
                 "Eigens\\Mode");
 
@@ -317,7 +308,7 @@ void add_investigation_menus() {
       {"SavePictures...\0Сохранить картинки..."_cp, 's', nullptr, save_hint, "Harm\\Save"},
   };
   add_all(harmonics_m, harmonics, int(std::size(harmonics)));
-  add_text_item(harmonics_m, writable(harm_mode_text, "Real+Image  \0Real+Image  "_cp), 'a',
+  add_mode_item(harmonics_m, harm_mode_text(), 'a', harm_mode_switch,
                 "    (Real+Image) / (Cabs+Carg)  Toggle.\0"
                 "    Переключение вида представления  решения"_cp,
                 "Harm\\Mode");
@@ -336,10 +327,10 @@ void add_investigation_menus() {
       {"SavePictures...\0Сохранить картинки..."_cp, 's', nullptr, save_hint, "Dyna\\Save"},
   };
   add_all(dynamics_m, dynamics, int(std::size(dynamics)));
-  add_text_item(dynamics_m, writable(dyn_mode_text, "[X] & [DX/DT] \0[X] & [DX/DT] "_cp), 'o',
+  add_mode_item(dynamics_m, dyn_mode_text(), 'o', dyn_mode_switch,
                 "    Choose What to Look at\0    Переключение вида представления  решения"_cp,
                 "Dyna\\Mode");
-  add_text_item(dynamics_m, writable(dyn_arg_text, "Argument is TIME\0Аргумент -  TIME"_cp), 'a',
+  add_mode_item(dynamics_m, dyn_arg_text(), 'a', dyn_arg_switch,
                 "    Argument (X-Axes) is TIME  or X[k] (Phase Picture).\0"
                 "    Выбор аргумента (ось X): время или X[k] (фазовые)."_cp,
                 "Dyna\\Argument");
@@ -386,7 +377,7 @@ void menu_tree_build() {
   menu_std_styles(0);
   create_menus();
   add_main_bar();
-  if (app_actions.pass_reset) app_actions.pass_reset();
+  problem_pass_reset();
   add_help_menu();
   add_system_menu();
   add_problem_menu();
@@ -396,6 +387,16 @@ void menu_tree_build() {
   else
     add_investigation_menus();
   add_graphics_menu();
-  if (app_actions.variant_menus) app_actions.variant_menus(mech_variant_menu, elec_variant_menu);
-  if (app_actions.problem_start) app_actions.problem_start();
+  problem_menus = {{mech_variant_menu, elec_variant_menu}, eigens_m, harmonics_m, dynamics_m,
+                   graphics_m, control_m, friction_item};
+  variant_menu_build(0);
+  variant_menu_build(1);
+  problem_defaults();
+  problem_init();
+}
+
+void menu_tree_release() {
+  menu_free_all();
+  variant_labels_free();
+  problem_menus = {};
 }

@@ -12,6 +12,7 @@ extern menu_item* friction_item;  // rewritten by the friction switch
 extern menu_item* vary_item;      // rewritten by the varying-mode switch
 
 void menu_tree_build();
+void menu_tree_release();  // the tree and the variant labels of the pass
 
 // Hooks filled by the Parts that own the actions; a null hook leaves the
 // item in the tree without an effect.
@@ -30,11 +31,7 @@ struct AppActions {
   int (*uv_select)(menu_rec*) = nullptr;
   int (*var_write)(menu_rec*) = nullptr;
   int (*gen_c_source)(menu_rec*) = nullptr;
-  int16_t* problem_marks = nullptr;  // three marks of the Problem menu
   void (*investigation_items)(menu_rec* eigens, menu_rec* harmonics, menu_rec* dynamics) = nullptr;
   void (*graphics_items)(menu_rec* graphics) = nullptr;
-  void (*pass_reset)() = nullptr;  // friction on, varying off, variant 1 ...
-  void (*variant_menus)(menu_rec* mech, menu_rec* elec) = nullptr;
-  void (*problem_start)() = nullptr;  // problem_defaults and problem_init
 };
 extern AppActions app_actions;

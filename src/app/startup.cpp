@@ -6,9 +6,11 @@
 #include "app/config.h"
 #include "app/main_loop.h"
 #include "platform/platform.h"
+#include "problem/problem.h"
 #include "problem/results.h"
 #include "music/music.h"
 #include "tui/core.h"
+#include "userproblem/dict.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
@@ -28,9 +30,12 @@ void buffers_alloc() {
 
 void buffers_free() { results_buffers_free(); }
 
-void problem_reset() {}
+void problem_reset() {
+  problem_defaults();
+  if (problem_reset_switches) problem_reset_switches();
+}
 
-int (*app_pict_help)(int key) = nullptr;
+void (*problem_reset_switches)() = nullptr;
 
 namespace {
 bool mouse_present = false;
@@ -50,10 +55,8 @@ void queue_start_keys() {
   key_stuff(key::enter);
 }
 
-int pict_help_key(int key) { return app_pict_help ? app_pict_help(key) : 0; }
-
 void register_keys() {
-  key_register(350, pict_help_key, "CTRL_F1 - vibe_pict_help");
+  key_register(350, vibe_pict_help, "CTRL_F1 - vibe_pict_help");
   key_register(351, key_refresh, "CTRL_F2 - key_refresh");
   key_register(352, key_borders, "CTRL_F3 - key_borders");
   key_register(353, key_colors, "CTRL_F4 - key_colors");
@@ -78,12 +81,14 @@ void start(int argc, char** argv) {
   music_load(plat_data_file(file_mus_name).c_str());
   key_set_filter(key_dispatch);
   register_keys();
+  dict_init();
   app_reset_hook = problem_reset;
 }
 
 // The result buffers go before the window library takes its leave, so that
 // its count of live blocks shows only what was really left behind.
 void finish() {
+  dict_done();
   music_free();
   menu_style_delete("STDHORIZ");
   menu_style_delete("STDVERT");

@@ -11,5 +11,5 @@ void buffers_free();
 void title_screen();
 void problem_reset();
 void app_mouse_check();  // finds the mouse again if needed and shows it
-// The Ctrl+F1 picture help of the problem model; null while absent.
-extern int (*app_pict_help)(int key);
+// friction_toggle and vary_toggle in their no-toggle form; null while absent.
+extern void (*problem_reset_switches)();
