@@ -6,8 +6,6 @@
 #include "platform/platform.h"
 #include "tui/core.h"
 
-const char* program_path = nullptr;
-
 int main(int argc, char** argv) {
   program_path = argc > 0 ? argv[0] : "vibe";
   CommandLine cl;

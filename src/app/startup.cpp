@@ -17,6 +17,7 @@
 #include "tui/window.h"
 
 int16_t quit_flag = 0;
+const char* program_path = nullptr;
 void (*app_reset_hook)() = nullptr;
 
 void buffers_alloc() {

@@ -2,7 +2,8 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t quit_flag;               // set by the exit window
+extern int16_t quit_flag;
+extern const char* program_path;     // the first command-line word               // set by the exit window
 extern void (*app_reset_hook)();        // called by the demo player at a demo's start
 
 int vibe_main(int argc, char** argv);   // argv: the program's own arguments

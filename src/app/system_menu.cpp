@@ -176,8 +176,6 @@ void shell_session(const char* program) {
 }
 }  // namespace
 
-extern const char* program_path;
-
 int os_shell(menu_rec*) {
   if (std::strcmp(plat_backend_name(), "window") == 0) {
     msg_box(lang_text(" OS Shell \0 Команда ДОС "_cp),

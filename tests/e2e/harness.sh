@@ -67,4 +67,16 @@ check "Esc again switches back" grep -q "Изучение линейных ко�
 check "English/Russian reopens System in the other language" grep -q "Русский/Английский" M-switched.txt
 check "no leaked blocks at the end" sh -c "! grep -q kz_alocnt out.txt"
 
+# The OS shell reads its commands from standard input: an empty line repeats
+# the hint, "exit" in any case leaves, a command reports its return code.
+printf '<Esc> <Esc> <Right> <Enter> o <Enter> <snap back> <Alt+X> <Right> <Enter>\n' > shell.keys
+printf '\necho from-the-shell\nfalse\nexit\n' | \
+  "$vibe" --backend=headless --data="$data" --keys=shell.keys --snap=H > out.txt 2> err.txt
+status=$?
+check "shell session ends normally (got $status)" test "$status" -eq 0
+check "shell hint shown twice (start, empty line)" test "$(grep -c 'Type EXIT to Return to' out.txt)" -eq 2
+check "shell runs the command" grep -q "from-the-shell" out.txt
+check "shell reports the return code" grep -q "Return Code  = (1)." out.txt
+check "program screen is back after the shell" grep -q "Study Linear Vibrations" H-back.txt
+
 exit $fail
