@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "numeric/dyn_system.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/first_order.h"
+#include "test_support.h"
 
 namespace {
 
@@ -85,6 +87,8 @@ TEST(FirstOrder, SingularMass) {
       {"2x2 zero", 2, {0, 0, 0, 0}, 2},
       // rank deficient but not zero: no error, the matrix test guards
       {"[[1,1],[1,1]]", 2, {1, 1, 1, 1}, 0},
+      // pivot ratio below the tolerance 1e-7: rank 1, no error either
+      {"diag(1, 1e-8)", 2, {1, 0, 0, 1e-8}, 0},
   };
   for (const auto& c : cases) {
     std::vector<double> one(c.n * c.n, 1.0);
@@ -240,6 +244,54 @@ TEST(EigensPoint, BuiltInVariantsAgainstReference) {
     std::printf("[ variant ] %-12s damped %.2g  undamped %.2g%s\n", v.name, worst, worst_u,
                 v.mass_indefinite ? "  (indefinite mass: solved with |A|)" : "");
     EXPECT_LT(worst_u, 1e-6);
+  }
+}
+
+// Hard cases of the friction route against dgeev of the first-order matrix
+// formed here with Eigen: all 2n (frequency, damping) pairs, scaled by the
+// largest modulus. The bounds are what the method reaches; the values are
+// printed.
+TEST(EigensPoint, HardCasesWithFriction) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<double> a, b, c;
+    double bound;
+  };
+  const std::vector<Case> cases = {
+      {"identical oscillators (repeated pair)", 2, {1, 0, 0, 1}, {0.02, 0, 0, 0.02}, {4, 0, 0, 4},
+       1e-12},
+      {"weakly coupled identical pendulums", 2, {1, 0, 0, 1}, {0.02, 0, 0, 0.02},
+       {4.0001, -1e-4, -1e-4, 4.0001}, 1e-8},
+      {"overdamped, two real pairs", 2, {1, 0, 0, 1}, {10, 0, 0, 8}, {4, -1, -1, 4}, 1e-10},
+      {"critically damped single modes", 2, {1, 0, 0, 1}, {4, 0, 0, 6}, {4, 0, 0, 9}, 1e-7},
+      {"no damping with friction on", 3, {1, 0, 0, 0, 2, 0, 0, 0, 3}, std::vector<double>(9, 0.0),
+       {2, -1, 0, -1, 2, -1, 0, -1, 2}, 1e-12},
+      // just above the rank tolerance 1e-7 of the set-up
+      {"near-singular mass diag(1, 1e-6)", 2, {1, 0, 0, 1e-6}, {0.02, 0, 0, 0.02},
+       {2, -1, -1, 2}, 1e-8},
+  };
+  for (const auto& c : cases) {
+    const int n = c.n, m = 2 * n;
+    Mat A = Eigen::Map<const Mat>(c.a.data(), n, n);
+    Mat Ai = A.inverse();
+    Eigen::MatrixXd F = Eigen::MatrixXd::Zero(m, m);  // column-major, LAPACK order
+    F.topRightCorner(n, n).setIdentity();
+    F.bottomLeftCorner(n, n) = -Ai * Eigen::Map<const Mat>(c.c.data(), n, n);
+    F.bottomRightCorner(n, n) = -Ai * Eigen::Map<const Mat>(c.b.data(), n, n);
+    std::vector<std::complex<double>> ref = numtest::lapack_eigenvalues(m, F.data());
+    Spectrum s = eigens_point(n, 1, c.a, c.b, c.c);
+    ASSERT_EQ(s.code, 0) << c.name;
+    std::vector<std::complex<double>> ours, expect;
+    double mod = 0;
+    for (int i = 0; i < m; ++i) {
+      ours.emplace_back(s.p[i], s.q[i]);
+      expect.emplace_back(ref[i].imag(), -ref[i].real());
+      mod = std::fmax(mod, std::abs(ref[i]));
+    }
+    double err = numtest::max_matched_error(expect, ours, mod);
+    std::printf("[ friction hard ] %-40s difference to dgeev / max|l| %.3g\n", c.name, err);
+    EXPECT_LE(err, c.bound) << c.name;
   }
 }
 
