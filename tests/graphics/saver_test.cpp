@@ -102,13 +102,42 @@ TEST_F(ScreenSaver, MonochromeBallsAreSmaller) {
   EXPECT_GT(colours[15], 500);  // the title in white
 }
 
-TEST_F(ScreenSaver, MenuItemReturnsSixteenInTextMode) {
+TEST_F(ScreenSaver, MenuItemReturnsSixteenAndRestoresTheTextScreen) {
   open_session("<wait 500> x");
   fresh_plot();
+  int win = w_open(5, 10, 12, 50, " Graphics ");
+  ASSERT_GT(win, 0);
+  w_text_at(1, 1, "Abandon");
+  std::vector<Cell> before(plat_screen(), plat_screen() + SCREEN_ROWS * SCREEN_COLS);
   const int contexts = ctx_count();
   EXPECT_EQ(screen_saver_item(nullptr), 16);
   EXPECT_FALSE(plat_in_graphics());
   EXPECT_EQ(ctx_count(), contexts);
   EXPECT_EQ(key_get(), 'x');
+  std::vector<Cell> after(plat_screen(), plat_screen() + SCREEN_ROWS * SCREEN_COLS);
+  EXPECT_TRUE(before == after);
+  w_close(win);
+}
+
+// The number of balls is held to 1..10: the pixels that differ from an
+// empty plot area are at most that many squares of 11 x 11.
+TEST_F(ScreenSaver, BallCountIsLimited) {
+  struct Case {
+    int asked, low, high;
+  } cases[] = {{0, 1, 121}, {-3, 1, 121}, {15, 3 * 121, 10 * 121}};
+  for (const Case& c : cases) {
+    open_session("<wait 300> x");
+    fresh_plot();
+    graphics_enter(9);
+    EXPECT_EQ(screen_saver(PANEL_PLOT, c.asked, ""), 0);
+    int lit = 0;
+    for (int y = 38; y <= 441; ++y)
+      for (int x = 75; x <= 564; ++x) lit += pixel_at(x, y) != 0;
+    EXPECT_GE(lit, c.low) << c.asked;
+    EXPECT_LE(lit, c.high) << c.asked;
+    key_get();
+    graphics_leave();
+    plat_close();
+  }
 }
 }  // namespace
