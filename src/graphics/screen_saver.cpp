@@ -45,7 +45,7 @@ struct Balls {
   }
 };
 
-// The generator of the original 16-bit library draws 0 to 32767.
+// Draws of 15 bits (0 to 32767), which the placement arithmetic expects.
 int draw15() { return std::rand() & 0x7FFF; }
 
 void place_balls(Balls& b, int w, int h) {
