@@ -339,3 +339,40 @@ TEST_F(WindowBackendTest, LargerWindowScalesByWholeFactors) {
   EXPECT_EQ(x / 8, 1);
   EXPECT_EQ(y / 8, 1);
 }
+
+// A program that changes the screen on every step of a busy loop gets at
+// most one present per display interval; nothing is shown for an unchanged
+// screen, and the last change is shown once the loop waits.
+TEST_F(WindowBackendTest, PresentsAreCappedAtTheDisplayRate) {
+  plat_console_flush();
+  settle();
+  const int interval = window_backend_frame_interval_ms();
+  ASSERT_GT(interval, 0);
+  int64_t before = window_backend_presents();
+  int64_t t0 = plat_ticks_ms();
+  for (int i = 0; i < 3000; ++i) {
+    put_text(0, 0, std::to_string(i), 0x07);
+    plat_key_ready();  // flushes, as a computation that polls the keyboard does
+  }
+  int64_t elapsed = plat_ticks_ms() - t0;
+  int64_t shown = window_backend_presents() - before;
+  EXPECT_LE(shown, elapsed / interval + 2) << "in " << elapsed << " ms";
+  settle();
+  EXPECT_EQ(read_shown().at(1 * 8 + 4, 8), text_reference()[8 * TEXT_PIXEL_W + 1 * 8 + 4] & 0xFFFFFF);
+  int64_t settled = window_backend_presents();
+  plat_wait_event(100);
+  EXPECT_EQ(window_backend_presents(), settled);  // nothing changed, nothing drawn
+}
+
+TEST_F(WindowBackendTest, UnchangedFramebufferIsNotPresentedAgain) {
+  gr_init();
+  plat_graphics_mode(true);
+  settle();
+  int64_t n = window_backend_presents();
+  for (int i = 0; i < 5; ++i) plat_graphics_present();
+  plat_wait_event(50);
+  EXPECT_EQ(window_backend_presents(), n);
+  gr_put_pixel(1, 1, 15);
+  plat_wait_event(50);
+  EXPECT_EQ(window_backend_presents(), n + 1);
+}

@@ -55,6 +55,7 @@ struct WindowBackend : Backend {
   uint64_t shown_generation = 0;
   int64_t last_present_ms = -1000;
   int frame_interval_ms = 16;
+  int64_t presents = 0;
 
   std::deque<int> keys;
   bool drop_next_text = false;
@@ -202,6 +203,7 @@ struct WindowBackend : Backend {
     SDL_RenderCopy(renderer, tex, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     last_present_ms = now_ms();
+    ++presents;
     dirty = false;
   }
 
@@ -374,6 +376,8 @@ struct WindowBackend : Backend {
 
 SDL_Window* window_backend_window() { return open_backend ? open_backend->window : nullptr; }
 SDL_Renderer* window_backend_renderer() { return open_backend ? open_backend->renderer : nullptr; }
+int64_t window_backend_presents() { return open_backend ? open_backend->presents : 0; }
+int window_backend_frame_interval_ms() { return open_backend ? open_backend->frame_interval_ms : 0; }
 
 // A display the user can see: an X or Wayland session (probed, so that a
 // stale DISPLAY falls back to the terminal), or a video driver named

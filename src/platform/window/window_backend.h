@@ -3,5 +3,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+
 SDL_Window* window_backend_window();
 SDL_Renderer* window_backend_renderer();
+int64_t window_backend_presents();  // frames presented since the window opened
+int window_backend_frame_interval_ms();
