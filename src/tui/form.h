@@ -64,6 +64,7 @@ struct get_rec {
   int16_t numeric_pic;
   int16_t width;
   int16_t window;
+  int16_t edited;  // 1 once an editor changed the buffer
 };
 
 struct gets_rec {
@@ -117,6 +118,11 @@ void gets_free(gets_rec* form);  // frees the fields; the form itself stays (emp
 // The status-line hint of a form and its clickable key names.
 const char* gets_hint();
 extern const key_name gets_keys[];
+
+// The mouse layer's answer for a click while a form is read (gets_read
+// installs it for its context type).
+struct MouseAnswer;
+MouseAnswer gets_mouse_answer(const ctx_rec* ctx, int row, int col);
 
 // ---- pictures and editors ---------------------------------------------------------
 // Lays the number text into the numeric picture; `out` gets as many

@@ -87,6 +87,7 @@ int get_edit_fraction(get_rec* f) {
     field_cursor(f, pic_frac_col(f->pic, l.dp, p));
     int k = key_get();
     if (is_ending_key(k) || k == key::del || k == decimal_point) return k;
+    f->edited = 1;
     if (k == key::bksp) {
       // The last digit, once typed, is taken back where it stands.
       if (p == l.frac - 1 && d[p] != '0') d[p] = '0';
@@ -125,6 +126,7 @@ int get_edit_number(get_rec* f) {
     const bool was_first = first_key;
     first_key = false;
     const bool clears = was_first && (f->flags & GF_CLEAR);
+    f->edited = 1;
     bool changed = true;
     if (is_digit(k)) {
       if (clears || e.overflowed()) e.clear();

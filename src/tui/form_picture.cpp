@@ -50,18 +50,18 @@ int pic_format(const char* number, const char* picture, char* out) {
       if (pic_digit_pos(picture[i])) out[i] = '*';
     if (lo) out[0] = fill;
   } else {
-    int k = int(integer.size()) - 1, i = dp - 1;
+    int k = int(integer.size()) - 1, i = dp - 1, placed = 0;
     while (i >= lo && k >= 0) {
       char c = integer[size_t(k)];
       if (pic_digit_pos(picture[i])) {
-        out[i--] = c, --k;
+        out[i--] = c, --k, ++placed;
       } else if (c == '-' || c == '+') {  // a sign meets a literal: the number ends there
         out[i--] = c, k = -1;
       } else {
         --i;  // the literal stays: more digits follow on its left
       }
     }
-    used = int(integer.size()) == positions;
+    used = placed == positions;
     if (i >= 0) out[i--] = fill;
     for (; i >= 0; --i) out[i] = repeat ? fill : ' ';
   }

@@ -8,6 +8,7 @@
 #include "tui/core.h"
 #include "tui/form_internal.h"
 #include "tui/keys.h"
+#include "tui/mouse.h"
 #include "tui/msgbox.h"
 #include "tui/window.h"
 
@@ -26,8 +27,10 @@ void copy_back(get_rec* f) {
     std::strcpy(static_cast<char*>(f->variable), f->buffer);
     return;
   }
-  // A buffer that does not scan (the '*' of a value that did not fit, a
-  // lone sign) leaves the variable as it was.
+  // An untouched number keeps its exact value (the buffer holds only the
+  // fraction digits the picture shows); a buffer that does not scan (a lone
+  // sign) leaves the variable as it was.
+  if (!f->edited) return;
   if (f->flags & GF_DOUBLE) {
     double v;
     if (std::sscanf(f->buffer, "%lf", &v) == 1) *static_cast<double*>(f->variable) = v;
@@ -135,6 +138,7 @@ int get_read(gets_rec* form, get_rec* f) {
 int gets_read(gets_rec* form) {
   if (!form_sound(form)) return -1;
   link_fields(form);
+  mouse_ctx_hooks[CTX_GETS] = gets_mouse_answer;
   form->current = form->start ? form->start : form->first;
   ctx_push(CTX_GETS, form, form->first->window, 1, gets_keys, gets_hint());
   ctx_rec* ctx = ctx_top && ctx_top->object == form ? ctx_top : nullptr;
