@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdint>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "numeric/real_solver.h"
+#include "numeric/work_memory.h"
 #include "test_support.h"
 
 namespace {
@@ -369,6 +372,24 @@ TEST(RealMult, ProductsWithLeadingDimension) {
   M_FMultVec(lda, 2, a, v, w);
   EXPECT_EQ(w[0], -1);
   EXPECT_EQ(w[1], -1);
+}
+
+// Exhausted memory ends the computation with the message on standard output
+// (sent to the error stream here, where the death test can see it).
+TEST(WorkMemory, ExhaustionEndsTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer stops oversized allocations itself";
+#endif
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        num_alloc(SIZE_MAX / 16, 16);
+      },
+      testing::ExitedWithCode(1), "\\?F-NOT Enough Memory\\.");
+  void* block = num_alloc(4, 8);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(static_cast<unsigned char*>(block)[31], 0);
+  num_free(block);
 }
 
 }  // namespace
