@@ -58,7 +58,7 @@ TEST_F(GraphicsMode, EnterAndLeave) {
   Cell hello[5] = {{'h', 7}, {'e', 7}, {'l', 7}, {'l', 7}, {'o', 7}};
   std::memcpy(&composite_image[3][10], hello, sizeof hello);
   vio_write_rect(3, 10, 3, 14);
-  const int contexts = ctx_count();
+  const int contexts = ctx_count(), blocks = kz_alocnt;
   mouse_reset();
   EXPECT_EQ(graphics_enter(18), 0);
   EXPECT_TRUE(plat_in_graphics());
@@ -73,6 +73,7 @@ TEST_F(GraphicsMode, EnterAndLeave) {
   graphics_leave();
   EXPECT_FALSE(plat_in_graphics());
   EXPECT_EQ(ctx_count(), contexts);
+  EXPECT_EQ(kz_alocnt, blocks);
   EXPECT_EQ(screen_frozen, 0);
   EXPECT_FALSE(graph_chain_has("mouse_std_graphics"));
   for (int c = 0; c < 5; ++c) EXPECT_EQ(plat_screen()[3 * 80 + 10 + c], hello[c]);

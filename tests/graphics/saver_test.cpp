@@ -65,7 +65,9 @@ class ScreenSaver : public testing::Test {
     open_session("<wait 20000> x", log);
     fresh_plot(colour);
     graphics_enter(9);
+    const int blocks = kz_alocnt;
     EXPECT_EQ(screen_saver(PANEL_PLOT, 2, "* V I B E *"), 0);
+    EXPECT_EQ(kz_alocnt, blocks);  // arrays and images given back
     EXPECT_TRUE(key_ready());
     EXPECT_EQ(key_get(), 'x');  // the key is left for the caller
     if (snap_name) snapshot_write(testing::TempDir() + "vibe", snap_name);
