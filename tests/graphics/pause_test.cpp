@@ -185,7 +185,8 @@ class GraphicsStart : public testing::Test {
     lang_flag = 1;
   }
   void type_on_stdin(const std::string& text) {
-    std::string path = testing::TempDir() + "typed_dir.txt";
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = testing::TempDir() + "typed_dir_" + info->name() + ".txt";
     std::ofstream(path) << text;
     ASSERT_TRUE(std::freopen(path.c_str(), "r", stdin));
   }
