@@ -3,6 +3,8 @@
 // texts, accumulate the data window over all curves (plot_scale), align it
 // to whole axis divisions (plot_digits 0), draw the frame and labels
 // (plot_digits 1), the curves (plot_curve), pause and leave.
+// Frames: drawing goes into the framebuffer only; it is presented before
+// every wait of the pause and after every step of the pause screen.
 #pragma once
 #include <cstdint>
 
