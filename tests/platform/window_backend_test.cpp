@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/keycodes.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
@@ -375,4 +376,34 @@ TEST_F(WindowBackendTest, UnchangedFramebufferIsNotPresentedAgain) {
   gr_put_pixel(1, 1, 15);
   plat_wait_event(50);
   EXPECT_EQ(window_backend_presents(), n + 1);
+}
+
+// The default backend is the window only where someone can see it.
+TEST(WindowBackendUsable, OnlyWithAReachableDisplay) {
+  struct Env {
+    const char* name;
+    std::string saved;
+    bool had;
+  } env[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+  for (Env& e : env)
+    if (const char* v = std::getenv(e.name)) e.saved = v, e.had = true;
+  auto set = [](const char* display, const char* wayland, const char* driver) {
+    for (auto [n, v] : {std::pair{"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}, {"SDL_VIDEODRIVER", driver}})
+      v ? setenv(n, v, 1) : unsetenv(n);
+  };
+  set(nullptr, nullptr, nullptr);
+  EXPECT_FALSE(window_backend_usable()) << "no display at all";
+  set(":99", nullptr, "dummy");
+  EXPECT_FALSE(window_backend_usable()) << "the invisible driver";
+  set(":12345", nullptr, nullptr);
+  EXPECT_FALSE(window_backend_usable()) << "a display that is not there";
+  set(nullptr, nullptr, "offscreen");
+  EXPECT_FALSE(window_backend_usable()) << "the offscreen driver";
+  // Asked for explicitly, the window still refuses to open where nobody sees it.
+  set(":12345", nullptr, nullptr);
+  plat_options.backend = "window";
+  std::string error;
+  EXPECT_FALSE(plat_open(error));
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  for (Env& e : env) e.had ? setenv(e.name, e.saved.c_str(), 1) : unsetenv(e.name);
 }

@@ -37,6 +37,17 @@ void set_hints() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
+bool invisible(const char* driver) {
+  return driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"));
+}
+
+// SDL falls back to its offscreen driver when no display answers; that is
+// a window only when asked for by name (the tests do).
+bool visible_driver() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  return !invisible(SDL_GetCurrentVideoDriver()) || (named && invisible(named));
+}
+
 struct WindowBackend;
 WindowBackend* open_backend = nullptr;
 
@@ -75,6 +86,11 @@ struct WindowBackend : Backend {
       return false;
     }
     video_up = true;
+    if (!visible_driver()) {
+      error = "window: no display (SDL chose its invisible video driver)";
+      close();
+      return false;
+    }
     int scale = initial_scale();
     window = SDL_CreateWindow("Vibe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               GR_WIDTH * scale, GR_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
@@ -385,14 +401,15 @@ int window_backend_frame_interval_ms() { return open_backend ? open_backend->fra
 bool window_backend_usable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   bool named = driver && *driver;
-  if (named && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))) return false;
+  if (named && invisible(driver)) return false;
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   if (!named && !(x && *x) && !(wl && *wl)) return false;
   set_hints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  bool usable = !invisible(SDL_GetCurrentVideoDriver());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return usable;
 }
 
 std::unique_ptr<Backend> make_window_backend() { return std::make_unique<WindowBackend>(); }
