@@ -49,6 +49,17 @@ void app_mouse_check() {
 }
 
 namespace {
+// The printer: --printer, else $VIBE_PRINTER, else a file in the output directory.
+void choose_printer() {
+  if (!plat_printer.empty()) return;
+  if (const char* env = std::getenv("VIBE_PRINTER"); env && *env) {
+    plat_printer = env;
+    return;
+  }
+  std::string dir = output_dir;
+  plat_printer = dir.empty() ? "vibe-print.txt" : dir + "/vibe-print.txt";
+}
+
 // Without a demo named on the command line the program opens the problem
 // choice at once.
 void queue_start_keys() {
@@ -73,6 +84,7 @@ void start(int argc, char** argv) {
   app_mouse_check();
   cfg_load(argc, argv, "Vibe.CFG", "Vibe_r.HLP", "Vibe_r.IND", "Melody01.mus", "", "D:\\BC\\BGI", 1,
            0);
+  choose_printer();
   queue_start_keys();
   title_screen();
   call_register(sys_check_errno, "sys_check_errno");

@@ -17,7 +17,7 @@
 #include "platform/speaker_sdl.h"
 
 PlatOptions plat_options;
-std::string plat_printer = "vibe-print.txt";
+std::string plat_printer;
 
 namespace {
 std::unique_ptr<Backend> backend;
@@ -235,6 +235,7 @@ int plat_run_command(const std::string& command) {
 }
 
 bool plat_printer_write(const std::string& text) {
+  if (plat_printer.empty()) plat_printer = "vibe-print.txt";
   if (!plat_printer.empty() && plat_printer[0] == '|') {
     FILE* p = popen(plat_printer.c_str() + 1, "w");
     if (!p) return false;

@@ -87,4 +87,4 @@ int plat_run_command(const std::string& command);  // /bin/sh -c, terminal given
 void plat_suspend();
 void plat_resume();
 bool plat_printer_write(const std::string& text);  // printer command or file
-extern std::string plat_printer;  // "|lpr" pipes to a command; else a file name
+extern std::string plat_printer;  // "|lpr" pipes to a command; else a file name (appended)
