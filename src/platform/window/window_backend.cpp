@@ -65,7 +65,7 @@ struct WindowBackend : Backend {
   bool video_up = false, graphics = false, dirty = true;
   uint64_t shown_generation = 0;
   int64_t last_present_ms = -1000;
-  int frame_interval_ms = 16;
+  int frame_interval_ms = 17;  // 60 Hz until the display says otherwise
   int64_t presents = 0;
 
   std::deque<int> keys;
@@ -95,8 +95,7 @@ struct WindowBackend : Backend {
     window = SDL_CreateWindow("Vibe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               GR_WIDTH * scale, GR_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer && !create_textures()) SDL_DestroyRenderer(renderer), renderer = nullptr;
-    if (!renderer) {
+    if (!renderer || !create_textures()) {
       error = std::string("window: ") + SDL_GetError();
       close();
       return false;
@@ -105,8 +104,9 @@ struct WindowBackend : Backend {
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     set_logical_size();
     SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
-      frame_interval_ms = std::max(1, 1000 / mode.refresh_rate);
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+      frame_interval_ms = (1000 + mode.refresh_rate - 1) / mode.refresh_rate;
     SDL_ShowCursor(SDL_DISABLE);  // until the program shows its mouse cursor
     SDL_StartTextInput();
     open_backend = this;
@@ -128,7 +128,10 @@ struct WindowBackend : Backend {
                                      SDL_TEXTUREACCESS_STREAMING, TEXT_PIXEL_W, TEXT_PIXEL_H);
     graph_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, GR_WIDTH, GR_HEIGHT);
-    return text_texture && graph_texture;
+    if (!text_texture || !graph_texture) return false;
+    SDL_SetTextureScaleMode(text_texture, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(graph_texture, SDL_ScaleModeNearest);
+    return true;
   }
 
   void set_logical_size() {
