@@ -29,8 +29,8 @@ void zgesv_(const int* n, const int* nrhs, std::complex<double>* a, const int* l
 
 namespace {
 
-// Per-call times measured around each benchmark's own loop (the last, timed
-// run of each), for the ratio table printed at exit.
+// Per-call times measured around each benchmark's own loop, the best of its
+// runs (the machine may be shared), for the ratio table printed at exit.
 std::map<std::string, double>& timings() {
   static std::map<std::string, double> t;
   return t;
@@ -44,7 +44,9 @@ class Lap {
     if (state_.iterations() == 0) return;
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_)
                     .count();
-    timings()[name_] = ns / double(state_.iterations());
+    double per_call = ns / double(state_.iterations());
+    auto [it, fresh] = timings().emplace(name_, per_call);
+    if (!fresh && per_call < it->second) it->second = per_call;
   }
 
  private:
@@ -70,7 +72,7 @@ struct RatioTable {
       auto a = t.find(r.ours), b = t.find(r.other);
       if (a == t.end() || b == t.end()) continue;
       if (!header) {
-        std::printf("\nnumeric: ours / reference per-call time (below 1 = ours faster)\n");
+        std::printf("\nnumeric: ours / reference, best per-call time of the runs (below 1 = ours faster)\n");
         header = true;
       }
       std::printf("  %s  %8.1f ns / %8.1f ns = %.3f\n", r.what, a->second, b->second,
