@@ -22,6 +22,16 @@ int main(int argc, char** argv) {
     std::printf("vibe %s\n", VIBE_VERSION);
     return 0;
   }
+  if (cl.batch.on || !cl.batch.options.empty()) {
+    plat_options.backend = "headless";  // no screen, no dialogs
+    if (!plat_open(error)) {
+      std::fprintf(stderr, "vibe: %s\n", error.c_str());
+      return 2;
+    }
+    const int status = batch_main(cl.batch);
+    plat_close();
+    return status;
+  }
   if (!plat_open(error)) {
     std::fprintf(stderr, "vibe: %s\n", error.c_str());
     return 2;

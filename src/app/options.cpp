@@ -49,6 +49,8 @@ bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
   if (value_of(a, "--term-graphics", v))
     return check_value("--term-graphics", v, error, {"kitty", "sixel", "iterm", "symbols"}) &&
            (o.term_graphics = v, true);
+  if (batch_option(a, cl.batch)) return true;
+  if (value_of(a, "--printer", v)) return non_empty("--printer", v, error) && (plat_printer = v, true);
   error = "unknown option '" + a + "' (try --help)";
   return false;
 }
@@ -85,5 +87,11 @@ const char* usage_text() {
          "  --sound-log=FILE                headless: log tones as 'HZ MS' lines\n"
          "  --clock=fixed|real              headless: virtual clock start (default fixed)\n"
          "  --term-graphics=kitty|sixel|iterm|symbols  term: how pictures are shown\n"
+         "  --batch=eigens|harmonics|dynamics  run one investigation, write CSV; with\n"
+         "      --variant=mech:N|elec:N --set=NAME=VALUE --range=START:END:POINTS\n"
+         "      --friction=on|off --vary=NAME:V1,V2,... --arg=NAME --rhs=K --omega=W\n"
+         "      --phase=P --mult=M --ticks=T1,T2,T3 --init=X1,...,V1,... --out=FILE\n"
+         "  --printer=FILE|'|COMMAND'        where printing goes (default: vibe-print.txt\n"
+         "                                  in the output directory; also $VIBE_PRINTER)\n"
          "  --help, --version\n";
 }

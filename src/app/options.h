@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "investigations/batch.h"
+
 struct CommandLine {
   std::vector<std::string> args;  // args[0] is the program name
   bool show_help = false, show_version = false;
+  BatchOptions batch;  // --batch=... and its options
 };
 
 // Fills plat_options; false with a one-line message naming the bad option.

@@ -1,0 +1,28 @@
+// The batch mode: one investigation run without a screen, its result
+// buffers written as CSV.
+//
+//   vibe --batch=eigens|harmonics|dynamics [--variant=mech:N|elec:N]
+//        [--set=NAME=VALUE]... [--range=START:END:POINTS] [--friction=on|off]
+//        [--vary=NAME:V1,V2,...] [--arg=NAME] [--rhs=K] [--omega=W] [--phase=P]
+//        [--mult=M] [--ticks=T1,T2,T3] [--init=X1,...,V1,...] [--out=FILE]
+//
+// Output: "set,point,arg,r1_1,r2_1,...,r1_n,r2_n", then one row per curve set
+// and point (both counted from 0).
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+struct BatchOptions {
+  bool on = false;            // --batch was given
+  std::string investigation;  // its value
+  // The other batch options in command-line order: name without "--", value.
+  std::vector<std::pair<std::string, std::string>> options;
+};
+
+// True when arg is --batch=... or one of the batch options; it is recorded.
+bool batch_option(const std::string& arg, BatchOptions& batch);
+
+// Runs the batch on an open (headless) platform; -> exit status: 0, or 2 with
+// a message on standard error.
+int batch_main(const BatchOptions& batch);

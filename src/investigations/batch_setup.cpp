@@ -1,0 +1,264 @@
+#include "investigations/batch_setup.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "problem/problem.h"
+#include "problem/vary_state.h"
+
+namespace {
+using Setter = bool (*)(const std::string& value, int k, std::string& error);
+
+bool parse_double(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0';
+}
+
+bool parse_int(const std::string& text, long lo, long hi, long& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0' && value >= lo && value <= hi;
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string::size_type from = 0;
+  for (;;) {
+    const auto at = text.find(sep, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? at : at - from));
+    if (at == std::string::npos) return parts;
+    from = at + 1;
+  }
+}
+
+bool parse_list(const std::string& text, std::vector<double>& values) {
+  values.clear();
+  for (const auto& part : split(text, ',')) {
+    double v;
+    if (!parse_double(part, v)) return false;
+    values.push_back(v);
+  }
+  return true;
+}
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string parameter_names() {
+  std::string names;
+  const char* const* list = cur_problem->Par_Name;
+  for (int i = 0; list && list[i] && *list[i]; ++i)
+    names += (i ? ", " : "") + cp866::to_utf8(trimmed(list[i]));
+  return names;
+}
+
+// The index of a parameter by its name, blanks trimmed; -1 when unknown.
+int parameter_index(const std::string& name, std::string& error) {
+  const char* const* list = cur_problem->Par_Name;
+  const std::string wanted = trimmed(cp866::from_utf8(name));
+  for (int i = 0; list && list[i] && *list[i]; ++i)
+    if (trimmed(list[i]) == wanted) return i;
+  error = "unknown parameter '" + name + "' (the variant has: " + parameter_names() + ")";
+  return -1;
+}
+
+bool fail(std::string& error, const std::string& option, const std::string& value,
+          const char* expected) {
+  error = "bad value '" + value + "' for --" + option + " (expected " + expected + ")";
+  return false;
+}
+
+bool set_parameter(const std::string& v, int, std::string& error) {
+  const auto eq = v.rfind('=');
+  double value;
+  if (eq == std::string::npos || !parse_double(v.substr(eq + 1), value))
+    return fail(error, "set", v, "NAME=VALUE");
+  const int i = parameter_index(v.substr(0, eq), error);
+  if (i < 0) return false;
+  cur_problem->Par_Value[i] = value;
+  return true;
+}
+
+bool set_range(const std::string& v, int k, std::string& error) {
+  const auto parts = split(v, ':');
+  double start, end;
+  long points;
+  if (parts.size() != 3 || !parse_double(parts[0], start) || !parse_double(parts[1], end) ||
+      !parse_int(parts[2], 1, 32767, points))
+    return fail(error, "range", v, "START:END:POINTS with POINTS >= 1");
+  cur_problem->range_start[k] = start;
+  cur_problem->range_end[k] = end;
+  cur_problem->points[k] = int16_t(points);
+  return true;
+}
+
+bool set_friction(const std::string& v, int, std::string& error) {
+  if (v != "on" && v != "off") return fail(error, "friction", v, "on|off");
+  cur_problem->friction = v == "on" ? 1 : 0;
+  return true;
+}
+
+bool set_vary(const std::string& v, int, std::string& error) {
+  const auto colon = v.find(':');
+  std::vector<double> values;
+  if (colon == std::string::npos || !parse_list(v.substr(colon + 1), values))
+    return fail(error, "vary", v, "NAME:V1,V2,...");
+  if (values.size() < 2 || values.size() > 5)
+    return fail(error, "vary", v, "2 to 5 values");
+  for (double x : values)
+    if (x == 0.0) return fail(error, "vary", v, "non-zero values");
+  const int i = parameter_index(v.substr(0, colon), error);
+  if (i < 0) return false;
+  vary_on = 1;
+  vary_par = int16_t(i);
+  vary_count = int16_t(values.size());
+  for (size_t j = 0; j < values.size(); ++j) vary_values[j] = values[j];
+  return true;
+}
+
+bool set_arg(const std::string& v, int, std::string& error) {
+  const int i = parameter_index(v, error);
+  if (i < 0) return false;
+  cur_problem->varparnum = int16_t(i);
+  return true;
+}
+
+bool set_rhs(const std::string& v, int, std::string& error) {
+  long shape;
+  if (!parse_int(v, 0, 9, shape)) return fail(error, "rhs", v, "a shape number 0..9");
+  cur_problem->rhsvar = int16_t(shape);
+  return true;
+}
+
+bool set_number(const std::string& v, const char* option, double& field, std::string& error) {
+  if (!parse_double(v, field)) return fail(error, option, v, "a number");
+  return true;
+}
+bool set_omega(const std::string& v, int, std::string& e) {
+  return set_number(v, "omega", cur_problem->Fomega, e);
+}
+bool set_phase(const std::string& v, int, std::string& e) {
+  return set_number(v, "phase", cur_problem->Fphase, e);
+}
+bool set_mult(const std::string& v, int, std::string& e) {
+  return set_number(v, "mult", cur_problem->Fmult, e);
+}
+
+bool set_ticks(const std::string& v, int, std::string& error) {
+  std::vector<double> t;
+  if (!parse_list(v, t) || t.size() != 3 || t[0] > t[1] || t[1] > t[2])
+    return fail(error, "ticks", v, "T1,T2,T3 with T1 <= T2 <= T3");
+  cur_problem->Tick1 = t[0];
+  cur_problem->Tick2 = t[1];
+  cur_problem->Tick3 = t[2];
+  return true;
+}
+
+bool set_init(const std::string& v, int, std::string& error) {
+  const int n = cur_problem->nstsv;
+  std::vector<double> values;
+  if (!parse_list(v, values) || int(values.size()) != 2 * n)
+    return fail(error, "init", v, (std::to_string(2 * n) + " numbers X1..Xn,V1..Vn").c_str());
+  for (int i = 0; i < 2 * n; ++i) y_init[i] = values[i];
+  return true;
+}
+
+bool set_out(const std::string& v, int, std::string& error) {
+  if (v.empty()) return fail(error, "out", v, "a file name");
+  return true;  // batch_main opens it
+}
+
+struct OptionDef {
+  const char* name;
+  Setter set;
+};
+constexpr OptionDef option_defs[] = {
+    {"variant", nullptr},       {"set", set_parameter}, {"range", set_range},
+    {"friction", set_friction}, {"vary", set_vary},     {"arg", set_arg},
+    {"rhs", set_rhs},           {"omega", set_omega},   {"phase", set_phase},
+    {"mult", set_mult},         {"ticks", set_ticks},   {"init", set_init},
+    {"out", set_out},
+};
+
+const OptionDef* find_option(const std::string& name) {
+  for (const auto& d : option_defs)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+bool select_variant(const std::string& v, std::string& error) {
+  const auto colon = v.find(':');
+  const std::string table = v.substr(0, colon);
+  const int t = table == "mech" ? 0 : table == "elec" ? 1 : -1;
+  if (colon == std::string::npos || t < 0) {
+    if (v.size() > 4 && (v.ends_with(".VAR") || v.ends_with(".var"))) {
+      error = "--variant=" + v + ": variant files are not supported yet";
+      return false;
+    }
+    return fail(error, "variant", v, "mech:N, elec:N or FILE.VAR");
+  }
+  int count = 0;
+  while (count < MAX_VARIANTS && variant_modules[t][count]) ++count;
+  long index;
+  if (!parse_int(v.substr(colon + 1), 0, count - 1, index))
+    return fail(error, "variant", v, (table + ":0.." + std::to_string(count - 1)).c_str());
+  problem_pass_reset();
+  variant_table = int16_t(t);
+  variant_no = int16_t(index);
+  problem_defaults();
+  cur_problem->rhs = variant_modules[t][index];
+  cur_problem->rhs(GET_PARAMETERS);
+  cur_problem->rhs(GET_INIT_CONDITIONS);
+  return true;
+}
+}  // namespace
+
+int batch_investigation(const std::string& name) {
+  if (name == "eigens") return INV_EIGENS;
+  if (name == "harmonics") return INV_HARMONICS;
+  if (name == "dynamics") return INV_DYNAMICS;
+  return 0;
+}
+
+bool batch_option(const std::string& arg, BatchOptions& batch) {
+  if (arg.rfind("--", 0) != 0) return false;
+  const auto eq = arg.find('=');
+  if (eq == std::string::npos) return false;
+  const std::string name = arg.substr(2, eq - 2), value = arg.substr(eq + 1);
+  if (name == "batch") {
+    batch.on = true;
+    batch.investigation = value;
+    return true;
+  }
+  if (!find_option(name)) return false;
+  batch.options.emplace_back(name, value);
+  return true;
+}
+
+bool batch_setup(const BatchOptions& batch, int k, std::string& error) {
+  std::string variant = "mech:1";
+  for (const auto& [name, value] : batch.options)
+    if (name == "variant") variant = value;
+  if (!select_variant(variant, error)) return false;
+  for (const auto& [name, value] : batch.options) {
+    const OptionDef* d = find_option(name);
+    if (d && d->set && !d->set(value, k, error)) return false;
+  }
+  if (k == INV_EIGENS && vary_on && cur_problem->varparnum == vary_par) {
+    error = "--vary: the Eigens argument and the varied parameter are the same (choose another "
+            "with --arg)";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,12 @@
+// The problem set-up of a batch run from its options.
+#pragma once
+#include <string>
+
+#include "investigations/batch.h"
+
+// 1 Eigens, 2 Harmonics, 3 Dynamics, 0 for an unknown name.
+int batch_investigation(const std::string& name);
+
+// Makes the chosen variant current with the defaults of a pass and applies
+// the options; false with a message naming the bad option.
+bool batch_setup(const BatchOptions& batch, int k, std::string& error);

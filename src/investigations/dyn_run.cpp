@@ -1,0 +1,120 @@
+// The Dynamics run: the Cauchy problem integrated with one Runge-Kutta step
+// per output interval, once per curve set.
+#include <cmath>
+#include <cstdio>
+
+#include "investigations/investigations.h"
+#include "investigations/run_support.h"
+#include "numeric/numeric.h"
+#include "numeric/work_memory.h"
+#include "problem/problem.h"
+#include "problem/results.h"
+#include "problem/vary.h"
+#include "tui/keys.h"
+
+namespace {
+constexpr double TWO_PI = 6.283185307179586;
+constexpr double NO_PERIOD = 1e16;
+
+struct DynWork {
+  double* y;
+  double* stage[5];  // intermediate state, k1..k4
+  double* p;
+  double* q;
+};
+
+DynWork work_alloc(int m) {
+  DynWork w;
+  w.y = static_cast<double*>(num_alloc(m, sizeof(double)));
+  for (double*& v : w.stage) v = static_cast<double*>(num_alloc(m, sizeof(double)));
+  w.p = static_cast<double*>(num_alloc(m, sizeof(double)));
+  w.q = static_cast<double*>(num_alloc(m, sizeof(double)));
+  return w;
+}
+
+void work_free(DynWork& w) {
+  num_free(w.y);
+  for (double* v : w.stage) num_free(v);
+  num_free(w.p);
+  num_free(w.q);
+}
+
+// The period of the fastest free vibration, or of the harmonic force when
+// that is shorter.
+double shortest_period(const double* p, int n) {
+  double omega_max = 0.0;
+  for (int i = 0; i < n; ++i) omega_max = std::fmax(omega_max, std::fabs(p[i]));
+  double period = omega_max != 0.0 ? TWO_PI / omega_max : NO_PERIOD;
+  const problem_rec& pr = *cur_problem;
+  if (pr.rhsvar == 9) {
+    const double force = pr.Fomega != 0.0 ? TWO_PI / std::fabs(pr.Fomega) : NO_PERIOD;
+    period = std::fmin(period, force);
+  }
+  return period;
+}
+
+struct RunState {
+  bool warn = true;  // the overflow question is asked once per run
+  int16_t errors = 0;
+};
+
+// One curve set; false when it was abandoned.
+bool dyn_set(int s, RunState& run) {
+  problem_rec& pr = *cur_problem;
+  const int n = pr.nstsv, m = 2 * n;
+  DynWork w = work_alloc(m);
+  bool ok = eigen_point(w.p, w.q) == 0;
+  double period = NO_PERIOD;
+  if (ok) {
+    period = shortest_period(w.p, n);
+    for (int i = 0; i < m; ++i) w.y[i] = y_init[i];
+    pr.rhs(GET_MATRICES);
+    ok = eigen_first_order() == 0;
+  }
+  if (!ok) report_singular_mass();
+  const RunRange r = run_range(INV_DYNAMICS);
+  if (ok && r.step > period / 10)
+    ok = ask_ignore("Critical Error", "Too big step !");
+  if (!ok) {
+    work_free(w);
+    return false;
+  }
+  const int win = progress_open(vary_label());
+  for (int k = 0; k < pr.points[INV_DYNAMICS]; ++k) {
+    const double t = r.start + k * r.step;
+    arg_array[k] = t;
+    run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, t, r.step, w.y, w.stage[0],
+                                               w.stage[1], w.stage[2], w.stage[3], w.stage[4]));
+    run.errors = int16_t(run.errors + dyn_overflow(int16_t(m), w.y));
+    if (run.errors != 0 && run.warn) {
+      run.warn = false;
+      if (!ask_ignore("Critical Warning !", " Overflow may happens."))
+        pr.points[INV_DYNAMICS] = int16_t(k);  // this point is the last one
+    }
+    for (int i = 0; i < n; ++i) {
+      result1[s][i][k] = w.y[i];
+      result2[s][i][k] = w.y[n + i];
+    }
+    progress_point(win, k, r.points, true);
+    call_idle();
+  }
+  end_of_set_tune();
+  progress_close(win);
+  work_free(w);
+  return true;
+}
+}  // namespace
+
+int16_t dyn_run() {
+  if (vary_check(INV_DYNAMICS) != 0) return 0;
+  problem_fill_dyn_system();
+  const int sets = vary_begin(INV_DYNAMICS, 1);
+  RunState run;
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    vary_apply();
+    vary_set_done(dyn_set(s, run) ? 1 : 0);
+  }
+  vary_end();
+  return run.errors;
+}

@@ -1,0 +1,72 @@
+// The Eigens run: the eigen frequencies and damping values over the range
+// of the Eigens argument, once per curve set.
+#include "investigations/investigations.h"
+#include "investigations/run_support.h"
+#include "numeric/work_memory.h"
+#include "problem/problem.h"
+#include "problem/results.h"
+#include "problem/vary.h"
+#include "tui/keys.h"
+#include "userproblem/dict.h"
+
+namespace {
+// A user-defined problem reads its parameters from the dictionary.
+void set_parameter(int index, double value) {
+  cur_problem->Par_Value[index] = value;
+  if (variant_table == 2 && dict_table[DICT_PARAMETERS])
+    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[index], value);
+}
+
+// One curve set; false when a point stopped on an error.
+bool eigen_set(int s) {
+  const int n = cur_problem->nstsv;
+  auto* p = static_cast<double*>(num_alloc(2 * n, sizeof(double)));
+  auto* q = static_cast<double*>(num_alloc(2 * n, sizeof(double)));
+  const int win = progress_open(vary_label());
+  const RunRange r = run_range(INV_EIGENS);
+  const int arg = cur_problem->varparnum;
+  const double saved = cur_problem->Par_Value[arg];
+  bool ok = true;
+  for (int k = 0; k < r.points; ++k) {
+    if (r.points > 1) {
+      const double value = r.start + k * r.step;
+      arg_array[k] = value;
+      set_parameter(arg, value);
+    } else {
+      arg_array[k] = saved;
+    }
+    if (eigen_point(p, q) != 0) {
+      report_singular_mass();
+      ok = false;
+      break;
+    }
+    for (int i = 0; i < n; ++i) {
+      result1[s][i][k] = p[i];
+      result2[s][i][k] = q[i];
+    }
+    progress_point(win, k, r.points, true);
+    call_idle();
+  }
+  set_parameter(arg, saved);
+  end_of_set_tune();
+  num_free(p);
+  num_free(q);
+  progress_close(win);
+  return ok;
+}
+}  // namespace
+
+int eigen_run() {
+  if (vary_check(INV_EIGENS) != 0) return 0;
+  problem_fill_dyn_system();
+  const int sets = vary_begin(INV_EIGENS, 1);
+  bool ok = true;
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    vary_apply();
+    ok = eigen_set(s);
+    vary_set_done(ok ? 1 : 0);
+  }
+  vary_end();
+  return ok ? 0 : 1;
+}

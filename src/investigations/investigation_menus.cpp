@@ -1,0 +1,169 @@
+// The items of the Eigens, Harmonics and Dynamics menus.
+#include <cstdio>
+
+#include "investigations/investigations.h"
+#include "investigations/menu_hooks.h"
+#include "problem/display_modes.h"
+#include "problem/problem.h"
+#include "problem/vary.h"
+#include "tui/core.h"
+#include "tui/menu.h"
+
+InvMenuHooks inv_menu_hooks;
+
+namespace {
+constexpr int PULL = MI_REDRAW | 0x0080;
+
+int run_eigens(menu_rec*) {
+  eigen_run();
+  return MR_REDRAW;
+}
+int run_harmonics(menu_rec*) {
+  harm_run();
+  return MR_REDRAW;
+}
+int run_dynamics(menu_rec*) {
+  dyn_run();
+  return MR_REDRAW;
+}
+
+template <int K>
+int choice(menu_rec*) {
+  if (inv_menu_hooks.solution_choice) inv_menu_hooks.solution_choice(K);
+  return MR_REDRAW;
+}
+template <int K, int WITH_FILE>
+int show(menu_rec*) {
+  if (inv_menu_hooks.results_show) inv_menu_hooks.results_show(K, WITH_FILE);
+  return MR_REDRAW;
+}
+
+struct ItemDef {
+  const char* text;  // message pair
+  int key;
+  menu_action action;
+  const char* hint;  // message pair
+  const char* topic;
+  int flags = PULL;
+};
+
+void add(menu_rec* m, const ItemDef& d, const char* text = nullptr) {
+  menu_add_item(m, text ? text : lang_text(d.text), nullptr, d.key, d.action, nullptr,
+                lang_text(d.hint), d.topic, d.flags);
+}
+
+// The switches rewrite these texts in place.
+char eigen_mode_item[32], harm_mode_item[32], dyn_mode_item[32], dyn_arg_item[40];
+
+char* writable(char* buffer, int size, const char* pair) {
+  std::snprintf(buffer, size_t(size), "%s", lang_text(pair));
+  return buffer;
+}
+
+const char* const params_hint =
+    "    Parameters Control  ( Look and/or Change ).\0    Редактирование параметров задачи."_cp;
+const char* const save_hint =
+    "    Save the Full Screen (with Best Pictures) in File.\0"
+    "    Сохранение (лучших) картинок в файле"_cp;
+const char* const eigen_now_hint =
+    "    Computes Eigen Frequences with Current Parameters\0"
+    "    Вычислить собственные частоты для тек. значений п-ров"_cp;
+
+// The picture items stay dimmed until the investigation has results.
+int picture_flags(int k) { return PULL | (cur_problem->results_ready[k] ? 0 : MI_DISABLED); }
+
+void eigens_menu(menu_rec* m) {
+  const InvMenuHooks& h = inv_menu_hooks;
+  const int pf = picture_flags(INV_EIGENS);
+  const ItemDef items[] = {
+      {"Parameters...\0Параметры задачи..."_cp, 'p', param_screen_1,
+       params_hint, "Eigens\\Parametr"},
+      {"Run\0Расчет"_cp, 'r', run_eigens,
+       "    Compute Eigen Values OR Varying Parameter Loop.\0"
+       "    Расчет собственных значений ИЛИ цикл варьирования"_cp,
+       "Eigens\\Run"},
+      {"Choice...\0Выбор..."_cp, 'c', h.solution_choice ? choice<1> : nullptr,
+       "    Choose Solution to Look at\0    Выбор решения для просмотра"_cp, "_Choice"},
+      {"Graphics\0Графика"_cp, 'g', h.results_show ? show<1, 0> : nullptr,
+       "    Look to the Results of Computations.\0    Просмотр  результатов вычислений"_cp,
+       "Eigens\\Graphics", pf},
+      {"SavePictures...\0Сохранить картинки..."_cp, 's', h.results_show ? show<1, 1> : nullptr,
+       save_hint, "Eigens\\Save", pf},
+  };
+  for (const auto& d : items) add(m, d);
+  const char* mode = "Real+Image  \0Real+Image  "_cp;
+  add(m,
+      {mode, 'o', eigen_mode_switch,
+       "    Choose What to Look at\0    Выбор вида представления решения"_cp, "Eigens\\Mode"},
+      writable(eigen_mode_item, sizeof eigen_mode_item, mode));
+}
+
+void harmonics_menu(menu_rec* m) {
+  const InvMenuHooks& h = inv_menu_hooks;
+  const int pf = picture_flags(INV_HARMONICS);
+  const ItemDef items[] = {
+      {"Parameters...\0Параметры задачи..."_cp, 'p', param_screen_2,
+       params_hint, "Harm\\Parameters"},
+      {"Run\0Расчет"_cp, 'r', run_harmonics,
+       "    Vary Frequency of External Forces.\0"
+       "    Построение зависимости решения от частоты внешнего воздействия"_cp,
+       "Harm\\Run"},
+      {"Choice...\0Выбор ..."_cp, 'c', h.solution_choice ? choice<2> : nullptr,
+       "    Choose Solution to Look at\0    Выбор решений для просмотра"_cp, "_Choice"},
+      {"Graphics\0Графика"_cp, 'g', h.results_show ? show<2, 0> : nullptr,
+       "    Look to the Results of Computations.\0    Просмотр результатов вычислений"_cp,
+       "Harm\\Graphics", pf},
+      {"SavePictures...\0Сохранить картинки..."_cp, 's', h.results_show ? show<2, 1> : nullptr,
+       save_hint, "Harm\\Save", pf},
+  };
+  for (const auto& d : items) add(m, d);
+  const char* mode = "Real+Image  \0Real+Image  "_cp;
+  add(m,
+      {mode, 'a', harm_mode_switch,
+       "    (Real+Image) / (Cabs+Carg)  Toggle.\0"
+       "    Переключение вида представления  решения"_cp,
+       "Harm\\Mode"},
+      writable(harm_mode_item, sizeof harm_mode_item, mode));
+  add(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
+}
+
+void dynamics_menu(menu_rec* m) {
+  const InvMenuHooks& h = inv_menu_hooks;
+  const int pf = picture_flags(INV_DYNAMICS);
+  const ItemDef items[] = {
+      {"Parameters...\0Параметры задачи..."_cp, 'p', param_screen_3,
+       params_hint, "Dyna\\Parameters"},
+      {"Run\0Расчет"_cp, 'r', run_dynamics,
+       "    Dynamics (Cauchy Problem).\0    Решение динамической задачи (задачи Коши)."_cp,
+       "Dyna\\Run"},
+      {"Choice...\0Выбор ..."_cp, 'c', h.solution_choice ? choice<3> : nullptr,
+       "    Choose Solution to Look at\0    Выбор решения для просмотра."_cp, "_Choice"},
+      {"Graphics\0Графика"_cp, 'g', h.results_show ? show<3, 0> : nullptr,
+       "    Look to the Results of Computations.\0    Просмотр результатов вычислений."_cp,
+       "Dyna\\Graphics", pf},
+      {"SavePictures...\0Сохранить картинки..."_cp, 's', h.results_show ? show<3, 1> : nullptr,
+       save_hint, "Dyna\\Save", pf},
+  };
+  for (const auto& d : items) add(m, d);
+  const char* mode = "[X] & [DX/DT] \0[X] & [DX/DT] "_cp;
+  add(m,
+      {mode, 'o', dyn_mode_switch,
+       "    Choose What to Look at\0    Переключение вида представления  решения"_cp,
+       "Dyna\\Mode"},
+      writable(dyn_mode_item, sizeof dyn_mode_item, mode));
+  const char* arg = "Argument is TIME\0Аргумент -  TIME"_cp;
+  add(m,
+      {arg, 'a', dyn_arg_switch,
+       "    Argument (X-Axes) is TIME  or X[k] (Phase Picture).\0"
+       "    Выбор аргумента (ось X): время или X[k] (фазовые)."_cp,
+       "Dyna\\Argument"},
+      writable(dyn_arg_item, sizeof dyn_arg_item, arg));
+  add(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
+}
+}  // namespace
+
+void investigation_items(menu_rec* eigens, menu_rec* harmonics, menu_rec* dynamics) {
+  if (eigens) eigens_menu(eigens);
+  if (harmonics) harmonics_menu(harmonics);
+  if (dynamics) dynamics_menu(dynamics);
+}

@@ -1,0 +1,101 @@
+#include "investigations/run_support.h"
+
+#include <cstdio>
+
+#include "investigations/investigations.h"
+#include "music/music.h"
+#include "platform/cp866.h"
+#include "problem/problem.h"
+#include "problem/results.h"
+#include "tui/core.h"
+#include "tui/menu.h"
+#include "tui/window.h"
+
+int16_t inv_batch = 0;
+
+namespace {
+constexpr int BAR_CELLS = 50;
+// The window 9..11 has one interior row: the bar lives there.
+constexpr int BAR_ROW = 0;
+
+void to_stderr(const char* text) {
+  std::fprintf(stderr, "vibe: warning: %s\n", cp866::to_utf8(text).c_str());
+}
+}  // namespace
+
+int progress_open(const char* label) {
+  if (inv_batch) return 0;
+  const int win = w_open_ex(9, 15, 11, 66, label, 6, -1, -1);
+  return win > 0 ? win : 0;
+}
+
+void progress_point(int win, int k, int points, bool blanks) {
+  if (win <= 0 || points <= 0) return;
+  int from = BAR_CELLS * k / points;
+  if (from < 0) from = 0;
+  const int to = BAR_CELLS * (k + 1) / points;
+  const int attr = col_bg * col_red;
+  for (int c = from; c < to; ++c) {
+    if (blanks) {
+      w_text_win_attr(win, BAR_ROW, c, " ", attr);
+    } else {
+      w_gotoxy_win(win, BAR_ROW, c);
+      w_attr(win, attr, 1);
+    }
+  }
+}
+
+void progress_close(int win) {
+  if (win > 0) w_close(win);
+}
+
+void progress_message(int win, const char* text) {
+  if (win > 0) w_text_win(win, BAR_ROW, 1, text);
+}
+
+bool ask_ignore(const char* title, const char* text) {
+  if (inv_batch) {
+    to_stderr(text);
+    return true;
+  }
+  static const char* const cancel = "Cancel\0Отменить"_cp;
+  static const char* const ignore = "Ignore\0Игнорировать"_cp;
+  const int win = w_open_ex(5, 10, 10, 50, title, W_FRAMED, -1, -1);
+  if (win < 0) return false;
+  w_text_win(win, 1, 1, text);
+  w_show(win);
+  const char* buttons[] = {lang_text(cancel), lang_text(ignore), nullptr};
+  const int choice = menu_simple(win, 3, 3, buttons, 1);
+  w_close(win);
+  return choice == 1;
+}
+
+void batch_warning(const char* text) {
+  if (inv_batch) to_stderr(text);
+}
+
+void report_singular_mass() {
+  if (inv_batch)
+    to_stderr("Mass Matrix is singular.");
+  else
+    vibe_error(1);
+}
+
+void end_of_set_tune() {
+  if (inv_batch || music_switch) return;
+  music_tempo = 1;
+  music_signal();
+}
+
+RunRange run_range(int k) {
+  problem_rec& p = *cur_problem;
+  RunRange r{p.range_start[k], 0.0, 1};
+  if (p.range_start[k] != p.range_end[k] && p.points[k] > 1) {
+    if (p.points[k] > MAX_POINTS) p.points[k] = MAX_POINTS;
+    r.points = p.points[k];
+    r.step = (p.range_end[k] - p.range_start[k]) / (r.points - 1);
+  } else {
+    p.points[k] = 1;
+  }
+  return r;
+}

@@ -1,0 +1,35 @@
+// What the three runs share: the progress window with its 50-cell bar, the
+// question windows, the end signal and the range of an investigation.
+#pragma once
+#include <cstdint>
+
+// Opens the progress window of a curve set (none in batch); -> handle or 0.
+int progress_open(const char* label);
+// Fills the cells of point k of `points`; blanks = write red blanks, else
+// only the attribute changes (a message on the bar stays readable).
+void progress_point(int win, int k, int points, bool blanks);
+void progress_close(int win);
+// Writes a text on the bar row of the progress window.
+void progress_message(int win, const char* text);
+
+// The "Cancel"/"Ignore" window of the integration; true when "Ignore" was
+// chosen. In batch: the texts go to standard error and the answer is Ignore.
+bool ask_ignore(const char* title, const char* text);
+// A warning the run goes on after (the batch prints it, the screen shows it
+// as the caller does).
+void batch_warning(const char* text);
+
+// The problem error of a singular mass matrix.
+void report_singular_mass();
+
+// One random tune at the end of a set while the background music is off.
+void end_of_set_tune();
+
+// The range of investigation k as a run uses it: points clamped to 1..100
+// and written back, the step between two points.
+struct RunRange {
+  double start;
+  double step;
+  int points;
+};
+RunRange run_range(int k);

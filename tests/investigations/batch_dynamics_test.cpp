@@ -1,0 +1,188 @@
+// Batch Dynamics runs of every built-in variant against a Runge-Kutta
+// integration written here, on the matrices of the numpy fixture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+struct Variant {
+  const char* name;
+  int n;
+  bool mass_indefinite;
+  std::vector<double> a, b, c, damped, undamped;
+};
+const std::vector<Variant> kVariants = {
+#include "../numeric/variant_fixture.inc"
+};
+const char* const kLabels[] = {"mech:0", "mech:1", "mech:2", "mech:3", "mech:4",
+                               "elec:0", "elec:1", "elec:2", "elec:3", "elec:4"};
+const int kShapes[] = {1, 1, 2, 3, 5, 1, 2, 3, 4, 5};  // each variant's forcing shape
+
+struct Forcing {
+  int shape;
+  double omega, phase, mult, t1, t2, t3;
+};
+
+// Shape values on (0, T1], (T1, T2], (T2, T3]: from -> to.
+double shape_value(const Forcing& f, double t) {
+  static const double ends[9][3][2] = {
+      {{0, 0}, {0, 0}, {0, 0}},   {{0, 0}, {0, 1}, {1, 1}},  {{0, 0}, {1, 1}, {0, 0}},
+      {{0, 0}, {0, 1}, {-1, -1}}, {{0, 0}, {0, 1}, {1, 0}},  {{0, 0}, {0, 1}, {0, 1}},
+      {{0, 0}, {0, 1}, {-1, 0}},  {{0, 1}, {1, -1}, {-1, 0}}, {{0, 0}, {1, 1}, {1, 0}}};
+  if (f.shape == 9) return std::cos(f.omega * t + f.phase);
+  if (f.shape < 1 || f.shape > 8 || t <= 0 || t > f.t3) return 0;
+  const double T[4] = {0, f.t1, f.t2, f.t3};
+  int i = t <= f.t1 ? 0 : t <= f.t2 ? 1 : 2;
+  const double* u = ends[f.shape][i];
+  return ((t - T[i]) * u[1] + (T[i + 1] - t) * u[0]) / (T[i + 1] - T[i]);
+}
+
+// A^-1 by Gauss-Jordan with partial pivoting.
+std::vector<double> inverse(std::vector<double> a, int n) {
+  std::vector<double> r(n * n, 0.0);
+  for (int i = 0; i < n; ++i) r[i * n + i] = 1;
+  for (int c = 0; c < n; ++c) {
+    int p = c;
+    for (int i = c + 1; i < n; ++i)
+      if (std::fabs(a[i * n + c]) > std::fabs(a[p * n + c])) p = i;
+    for (int j = 0; j < n; ++j) std::swap(a[c * n + j], a[p * n + j]), std::swap(r[c * n + j], r[p * n + j]);
+    const double d = a[c * n + c];
+    for (int j = 0; j < n; ++j) a[c * n + j] /= d, r[c * n + j] /= d;
+    for (int i = 0; i < n; ++i)
+      if (i != c) {
+        const double f = a[i * n + c];
+        for (int j = 0; j < n; ++j) a[i * n + j] -= f * a[c * n + j], r[i * n + j] -= f * r[c * n + j];
+      }
+  }
+  return r;
+}
+
+struct System {
+  int n;
+  std::vector<double> ai, a, b, c;
+  bool friction;
+  Forcing f;
+};
+
+// y' for y = (x, v): v, A^-1 (g - C x - B v).
+std::vector<double> deriv(const System& s, double t, const std::vector<double>& y) {
+  const int n = s.n;
+  std::vector<double> rhs(n), dy(2 * n);
+  const double h = shape_value(s.f, t);
+  for (int i = 0; i < n; ++i) {
+    double r = 1.0 * s.f.mult * h;  // every amplitude is 1
+    for (int j = 0; j < n; ++j) {
+      r -= s.c[i * n + j] * y[j];
+      if (s.friction) r -= s.b[i * n + j] * y[n + j];
+    }
+    rhs[i] = r;
+  }
+  for (int i = 0; i < n; ++i) {
+    dy[i] = y[n + i];
+    double acc = 0;
+    for (int j = 0; j < n; ++j) acc += s.ai[i * n + j] * rhs[j];
+    dy[n + i] = acc;
+  }
+  return dy;
+}
+
+void rk4(const System& s, double t, double h, std::vector<double>& y) {
+  auto add = [](const std::vector<double>& y, double f, const std::vector<double>& k) {
+    std::vector<double> r(y.size());
+    for (size_t i = 0; i < y.size(); ++i) r[i] = y[i] + f * k[i];
+    return r;
+  };
+  const auto k1 = deriv(s, t, y);
+  const auto k2 = deriv(s, t + h / 2, add(y, h / 2, k1));
+  const auto k3 = deriv(s, t + h / 2, add(y, h / 2, k2));
+  const auto k4 = deriv(s, t + h, add(y, h, k3));
+  for (size_t i = 0; i < y.size(); ++i) y[i] += h / 6 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
+}
+
+struct Case {
+  int variant;
+  std::vector<std::string> options;
+  Forcing f;
+  double start, end;
+  int points;
+  bool friction = true;
+};
+
+void check(const Case& c) {
+  const Variant& v = kVariants[c.variant];
+  SCOPED_TRACE(std::string(kLabels[c.variant]));
+  std::vector<std::string> options = c.options;
+  options.push_back(std::string("--variant=") + kLabels[c.variant]);
+  const BatchResult r = run_batch("dynamics", options);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const int n = v.n;
+  System s{n, {}, {v.a.begin(), v.a.begin() + n * n}, {v.b.begin(), v.b.begin() + n * n},
+           {v.c.begin(), v.c.begin() + n * n}, c.friction, c.f};
+  s.ai = inverse(s.a, n);
+  std::vector<double> y(2 * n, 0.0);
+  y[0] = 1.0;
+  const double step = (c.end - c.start) / (c.points - 1);
+  ASSERT_EQ(int(r.rows.size()), c.points);
+  double worst = 0, scale = 1;
+  for (int k = 0; k < c.points; ++k) {
+    const double t = c.start + k * step;
+    rk4(s, t, step, y);
+    const auto& row = r.rows[k];
+    EXPECT_EQ(row[2], t);
+    for (int i = 0; i < 2 * n; ++i) scale = std::fmax(scale, std::fabs(y[i]));
+    for (int i = 0; i < n; ++i) {
+      worst = std::fmax(worst, std::fabs(row[3 + 2 * i] - y[i]));
+      worst = std::fmax(worst, std::fabs(row[4 + 2 * i] - y[n + i]));
+    }
+  }
+  EXPECT_LT(worst / scale, 1e-12);
+}
+
+TEST(BatchDynamics, EveryVariantOverTheDefaultRange) {
+  for (int i = 0; i < 10; ++i)
+    check({i, {}, {kShapes[i], 1.0, 0.0, 0.1, 0.1, 0.2, 0.3}, 1.0, 5.0, 40});
+}
+
+TEST(BatchDynamics, EveryForcingShapeWithItsSwitchingTimes) {
+  for (int shape = 0; shape <= 9; ++shape) {
+    SCOPED_TRACE(shape);
+    check({1,
+           {"--rhs=" + std::to_string(shape), "--ticks=0.5,1.5,3", "--range=0.05:4:40",
+            "--omega=2.5", "--phase=0.3", "--mult=0.7"},
+           {shape, 2.5, 0.3, 0.7, 0.5, 1.5, 3.0},
+           0.05,
+           4.0,
+           40});
+  }
+}
+
+TEST(BatchDynamics, WithoutFrictionAndFromOtherInitialConditions) {
+  Case c{7, {"--friction=off", "--init=0.5,-0.25,0,0,1,0.5", "--range=0.5:6:100"},
+         {3, 1.0, 0.0, 0.1, 0.1, 0.2, 0.3}, 0.0, 6.0, 100, false};
+  // check() starts from x(0) = (1, 0, ...): do the integration here.
+  const Variant& v = kVariants[c.variant];
+  std::vector<std::string> options = c.options;
+  options.push_back("--variant=elec:2");
+  const BatchResult r = run_batch("dynamics", options);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const int n = v.n;
+  System s{n, {}, {v.a.begin(), v.a.begin() + 9}, {v.b.begin(), v.b.begin() + 9},
+           {v.c.begin(), v.c.begin() + 9}, false, c.f};
+  s.ai = inverse(s.a, n);
+  std::vector<double> y = {0.5, -0.25, 0, 0, 1, 0.5};
+  ASSERT_EQ(int(r.rows.size()), 100);
+  double worst = 0;
+  for (int k = 0; k < 100; ++k) {
+    rk4(s, 0.5 + k * (5.5 / 99), 5.5 / 99, y);
+    for (int i = 0; i < n; ++i)
+      worst = std::fmax(worst, std::fmax(std::fabs(r.rows[k][3 + 2 * i] - y[i]),
+                                         std::fabs(r.rows[k][4 + 2 * i] - y[n + i])));
+  }
+  EXPECT_LT(worst, 1e-12);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "investigations/batch.h"
+#include "platform/platform.h"
+#include "problem/problem.h"
+#include "problem/results.h"
+
+namespace {
+class HeadlessPlatform : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    plat_options.backend = "headless";
+    plat_options.snap_prefix = ::testing::TempDir() + "investigations";  // on a stray dialog
+    std::string error;
+    ASSERT_TRUE(plat_open(error)) << error;
+  }
+  void TearDown() override { plat_close(); }
+};
+const auto* const platform_env = ::testing::AddGlobalTestEnvironment(new HeadlessPlatform);
+
+std::vector<double> parse_row(const std::string& line) {
+  std::vector<double> row;
+  std::stringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ',')) row.push_back(std::stod(cell));
+  return row;
+}
+
+const char* const osc_names[] = {"M", "B", "K", nullptr};
+double osc_fampl[1] = {1.0};
+
+int16_t rhs_osc(int16_t mode) {
+  problem_rec& p = *cur_problem;
+  switch (mode) {
+    case GET_PARAMETERS:
+      p.Problem_Name = "oscillator";
+      p.Stud_Name = "test";
+      p.Par_Name = osc_names;
+      p.Par_Value = osc_values;
+      p.nstsv = 1;
+      p.varparnum = 2;
+      p.rhsvar = 0;
+      p.friction = 1;
+      p.Fomega = 1.0;
+      p.Fphase = 0.0;
+      p.Fmult = 1.0;
+      p.Tick1 = 0.1, p.Tick2 = 0.2, p.Tick3 = 0.3;
+      p.fampl = osc_fampl;
+      break;
+    case GET_INIT_CONDITIONS:
+      y_init[0] = 1.0;
+      y_init[1] = 0.0;
+      break;
+    case GET_MATRICES:
+      aa[0] = osc_values[0];
+      bb[0] = osc_values[1];
+      cc[0] = osc_values[2];
+      break;
+  }
+  return 0;
+}
+}  // namespace
+
+double osc_values[4] = {1.0, 0.0, 1.0, -7777.0};
+
+BatchResult run_batch(const std::string& investigation, const std::vector<std::string>& options) {
+  BatchOptions b;
+  const std::string out = ::testing::TempDir() + "investigations_batch.csv";
+  std::remove(out.c_str());
+  EXPECT_TRUE(batch_option("--batch=" + investigation, b));
+  for (const auto& o : options) EXPECT_TRUE(batch_option(o, b)) << o;
+  EXPECT_TRUE(batch_option("--out=" + out, b));
+  BatchResult r;
+  results_buffers_free();  // the batch takes its own
+  ::testing::internal::CaptureStderr();
+  r.status = batch_main(b);
+  r.errors = ::testing::internal::GetCapturedStderr();
+  std::ifstream in(out);
+  std::string line;
+  if (std::getline(in, line)) r.header = line;
+  while (std::getline(in, line))
+    if (!line.empty()) r.rows.push_back(parse_row(line));
+  return r;
+}
+
+void install_oscillator(const Oscillator& o) {
+  if (!arg_array) {
+    ASSERT_TRUE(results_buffers_alloc());
+  }
+  osc_values[0] = o.m, osc_values[1] = o.b, osc_values[2] = o.k;
+  problem_pass_reset();
+  problem_defaults();
+  cur_problem->rhs = rhs_osc;
+  rhs_osc(GET_PARAMETERS);
+  rhs_osc(GET_INIT_CONDITIONS);
+}
