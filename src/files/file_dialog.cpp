@@ -1,0 +1,109 @@
+// The file-name dialog: a one-line field prefilled with the output
+// directory and the pattern; a complete acceptable name is the answer at
+// once, anything else goes to the directory browser.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/file_field.h"
+#include "files/files.h"
+#include "platform/keycodes.h"
+#include "tui/core.h"
+#include "tui/keys.h"
+#include "tui/msgbox.h"
+#include "tui/window.h"
+
+namespace fs = std::filesystem;
+
+const char* files_output_dir = nullptr;
+
+namespace {
+constexpr int FIELD_CHARS = 128;  // POSIX paths outgrow the 32 of the window
+constexpr int FIELD_WIDTH = 31;
+
+std::string start_text(const char* pattern) {
+  std::string text = files_output_dir ? files_output_dir : "";
+  if (!text.empty() && text.back() != '/') text += '/';
+  return text + (pattern ? pattern : "");
+}
+
+bool is_pattern(const std::string& text) {
+  const std::size_t slash = text.rfind('/');
+  const std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
+  return last.empty() || last.find_first_of("*?") != std::string::npos;
+}
+
+void warn(const char* pair, const std::string& name) {
+  std::vector<char> buf(name.size() + 64);
+  std::snprintf(buf.data(), buf.size(), lang_text(pair), name.c_str());
+  msg_box(lang_text("* Warning *\0* Предупреждение *"_cp), buf.data());
+}
+
+const char* const cannot_create = "Cannot create File <%s>.\0Нельзя создать файл <%s>."_cp;
+const char* const cannot_open = "Cannot open File <%s>.\0Нельзя открыть файл <%s>."_cp;
+
+bool dir_writable(const fs::path& p) {
+  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Creates the file and takes it away again: the name is good for writing.
+bool can_create(const fs::path& p) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(p.c_str());
+  return true;
+}
+
+enum class Verdict { take, browse, again };
+
+Verdict judge(const std::string& text, int new_file) {
+  if (text.empty() || is_pattern(text)) return Verdict::browse;
+  const fs::path p = file_sys_path(text);
+  std::error_code ec;
+  if (fs::exists(p, ec) && !fs::is_directory(p, ec)) {
+    if (new_file ? dir_writable(p) : ::access(p.c_str(), R_OK) == 0) return Verdict::take;
+    warn(new_file ? cannot_create : cannot_open, text);
+    return Verdict::again;
+  }
+  if (fs::is_directory(p, ec) || text.back() == '/') return Verdict::browse;
+  if (!new_file) return Verdict::browse;
+  if (can_create(p)) return Verdict::take;
+  warn(cannot_create, text);
+  return Verdict::browse;
+}
+}  // namespace
+
+const char* get_file_name(const char* pattern, int new_file) {
+  static std::string result;
+  const char* keyword = help_keyword;
+  help_keyword = "Get\\File";
+  const char* title = lang_text(new_file ? " Get (New) File Name\0Введите имя файла или <Enter>"_cp
+                                         : " Get (Old) File Name\0Введите имя файла или <Enter>"_cp);
+  const int win = w_open(5, 20, 7, 52, title);
+  const char* answer = nullptr;
+  while (win > 0) {
+    std::string text = start_text(pattern);
+    if (file_field_edit(win, 0, 0, text, FIELD_CHARS, FIELD_WIDTH) != key::enter) break;
+    const Verdict v = judge(text, new_file);
+    if (v == Verdict::take) {
+      result = text;
+      answer = result.c_str();
+      break;
+    }
+    if (v == Verdict::again) continue;
+    if (const char* chosen = dir_browser(text.c_str())) {
+      result = chosen;
+      answer = result.c_str();
+      break;
+    }
+  }
+  if (win > 0) w_close(win);
+  help_keyword = keyword;
+  return answer;
+}

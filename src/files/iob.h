@@ -1,0 +1,47 @@
+// The numbered-unit file layer: binary files opened, created and moved in
+// blocks, every failure reported on standard output and the unit closed,
+// so that callers only test the unit that comes back (0 = no file).
+// Device errors (a full, read-only or vanished medium, an input/output
+// error) go to hard_error_handler first, which lets the user retry.
+#pragma once
+#include <cstddef>
+#include <string>
+
+int iob_create_new(const char* name, int verbose);  // unit, or 0
+int iob_open_old(const char* name, int verbose);    // unit, or 0
+int iob_write(int unit, const void* buffer, long size);  // unit, or 0 (closed)
+int iob_read(int unit, void* buffer, long size);         // unit, or 0 (closed)
+// Closes a usable unit; for one that is not, prints the CLOSE error.
+// Returns 0, or -1 when the close itself failed.
+int iob_close(int unit);
+
+// ---- critical errors ---------------------------------------------------------
+// error_word: the device error code (0 write-protected, 2 not ready, 0x0A
+// write fault, 0x0B read fault, 0x0C general failure); device_word: top bit
+// set for a character device, else the low byte is the drive number.
+// Returns HARD_RETRY, HARD_ABORT, or HARD_FAIL after Esc or for a device.
+constexpr int HARD_FAIL = 0;
+constexpr int HARD_RETRY = 1;
+constexpr int HARD_ABORT = 2;
+int hard_error_handler(int error_word, int device_word);
+// The medium the file layer is working on (a mount point, CP866), shown in
+// the window's title instead of a drive letter while set.
+extern const char* hard_error_drive;
+// How the file layer asks about a device error; tests replace it.
+extern int (*hard_error_hook)(int error_word, int device_word);
+// True for the errno values that mean the medium, not the name, failed.
+bool iob_device_error(int err);
+
+// ---- saving over an existing file ----------------------------------------------
+// The new contents go to a temporary file beside the target; only a complete
+// write is renamed over it, so a failing write leaves the old file as it was.
+struct SafeSave {
+  std::string target;     // CP866, as the caller named it
+  std::string temp_path;  // file system path of the temporary file
+  int unit = 0;
+};
+int safe_save_create(SafeSave& save, const char* name, int verbose);  // unit, or 0
+// unit: the unit as the caller has it now (0 after a failed transfer).
+// Returns 0 when the target holds the new contents, -1 when it was left as
+// it was (the temporary file is removed either way).
+int safe_save_finish(SafeSave& save, int unit);
