@@ -65,6 +65,29 @@ int16_t rhs_osc(int16_t mode) {
   }
   return 0;
 }
+// The built-in modules keep their parameter values for the whole process,
+// as they do in the program: a batch run's --set must not reach the next run.
+struct ModuleValues {
+  double* values;
+  std::vector<double> saved;
+};
+
+std::vector<ModuleValues> save_module_values() {
+  std::vector<ModuleValues> all;
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; variant_modules[t][i]; ++i) {
+      variant_modules[t][i](GET_PARAMETERS);
+      ModuleValues m{cur_problem->Par_Value, {}};
+      for (int j = 0; cur_problem->Par_Name[j]; ++j) m.saved.push_back(m.values[j]);
+      all.push_back(m);
+    }
+  return all;
+}
+
+void restore_module_values(const std::vector<ModuleValues>& all) {
+  for (const auto& m : all)
+    for (size_t j = 0; j < m.saved.size(); ++j) m.values[j] = m.saved[j];
+}
 }  // namespace
 
 double osc_values[4] = {1.0, 0.0, 1.0, -7777.0};
@@ -78,8 +101,10 @@ BatchResult run_batch(const std::string& investigation, const std::vector<std::s
   EXPECT_TRUE(batch_option("--out=" + out, b));
   BatchResult r;
   results_buffers_free();  // the batch takes its own
+  const auto values = save_module_values();
   ::testing::internal::CaptureStderr();
   r.status = batch_main(b);
+  restore_module_values(values);
   r.errors = ::testing::internal::GetCapturedStderr();
   std::ifstream in(out);
   std::string line;

@@ -1,0 +1,100 @@
+// Batch options: what is refused with status 2, and what a good option does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "investigations/batch.h"
+#include "test_support.h"
+
+namespace {
+struct Refusal {
+  const char* investigation;
+  std::vector<std::string> options;
+  const char* message;  // part of the text on standard error
+};
+
+TEST(BatchOptions, BadOptionsEndWithStatus2AndSayWhy) {
+  const Refusal cases[] = {
+      {"spectra", {}, "for --batch"},
+      {"eigens", {"--variant=mech:5"}, "mech:0..4"},
+      {"eigens", {"--variant=gas:1"}, "expected mech:N"},
+      {"eigens", {"--variant=MY.VAR"}, "not supported yet"},
+      {"eigens", {"--set=Q9=1"}, "unknown parameter 'Q9'"},
+      {"eigens", {"--set=M1"}, "NAME=VALUE"},
+      {"eigens", {"--set=M1=abc"}, "NAME=VALUE"},
+      {"eigens", {"--range=1:2"}, "START:END:POINTS"},
+      {"eigens", {"--range=1:2:0"}, "POINTS >= 1"},
+      {"eigens", {"--friction=maybe"}, "on|off"},
+      {"eigens", {"--vary=M1:0.1"}, "2 to 5 values"},
+      {"eigens", {"--vary=M1:0.1,0,0.3"}, "non-zero"},
+      {"eigens", {"--vary=S1:1,2"}, "the Eigens argument and the varied parameter"},
+      {"harmonics", {"--rhs=10"}, "0..9"},
+      {"dynamics", {"--ticks=0.3,0.2,0.1"}, "T1 <= T2 <= T3"},
+      {"dynamics", {"--init=1,0,0"}, "4 numbers"},
+      {"dynamics", {"--omega=fast"}, "a number"},
+      {"eigens", {"--set=M1=0"}, "matrix test"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? c.investigation : c.options[0]);
+    const BatchResult r = run_batch(c.investigation, c.options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    EXPECT_TRUE(r.rows.empty());
+  }
+}
+
+TEST(BatchOptions, OptionsWithoutBatchAreRefused) {
+  BatchOptions b;
+  ASSERT_TRUE(batch_option("--variant=mech:1", b));
+  EXPECT_FALSE(batch_option("--colour=red", b));
+  EXPECT_FALSE(b.on);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(batch_main(b), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("need --batch"), std::string::npos);
+}
+
+TEST(BatchOptions, SetRangeAndArgChangeTheEigensRun) {
+  // "Two + Three": A = diag(M1, M2), C = [[C1+C2, -C2], [-C2, C2+C3]]; without
+  // friction and with C2 = 0 the frequencies are sqrt(C1/M1) and sqrt(C3/M2).
+  const BatchResult r =
+      run_batch("eigens", {"--variant=mech:3", "--friction=off", "--set= C2 =0", "--set=M1=4",
+                           "--arg=C1", "--range=1:9:250"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.rows.size(), 100u);  // 250 points are cut to 100
+  for (const auto& row : r.rows) {
+    const double c1 = row[2];
+    const double expected[2] = {std::sqrt(c1 / 4), std::sqrt(2.0 / 1)};
+    const double lo = std::fmin(expected[0], expected[1]), hi = std::fmax(expected[0], expected[1]);
+    EXPECT_NEAR(row[3], lo, 1e-12 * hi);
+    EXPECT_NEAR(row[5], hi, 1e-12 * hi);
+  }
+  EXPECT_EQ(r.rows.back()[2], 9.0);
+}
+
+TEST(BatchOptions, StartEqualToEndGivesOnePointAtTheCurrentValue) {
+  const BatchResult r = run_batch("eigens", {"--variant=mech:3", "--range=2:2:20"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][2], 2.0);  // C3, the argument, keeps its value 2.0
+}
+
+TEST(BatchOptions, WarningsGoToStandardErrorAndTheRunGoesOn) {
+  // "Double Plane Pendulum" has a mode of about 15 rad/s: an output step of
+  // 4/39 is more than a tenth of its period.
+  const BatchResult r = run_batch("dynamics", {"--variant=mech:2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.errors.find("Too big step !"), std::string::npos);
+  EXPECT_EQ(r.rows.size(), 40u);
+}
+
+TEST(BatchOptions, VaryingModeGivesOneCurveSetPerValue) {
+  const BatchResult r = run_batch("dynamics", {"--variant=mech:1", "--vary=M2:0.1,0.2,0.3,0.4"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.rows.size(), 160u);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(r.rows[s * 40][0], s);
+  EXPECT_NE(r.rows[0][3], r.rows[40][3]);  // the sets differ
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The runs with their windows: the questions answered by keys, the
+// "Eigen Values" action, the repeated run, and the menu items.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "investigations/investigations.h"
+#include "problem/problem.h"
+#include "problem/results.h"
+#include "test_support.h"
+#include "tui/core.h"
+#include "tui/keys.h"
+#include "tui/menu.h"
+#include "tui/window.h"
+
+namespace {
+class Interactive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lang_flag = 0;
+    kz_init(0);
+    stuff_count = 0;
+  }
+  void TearDown() override {
+    EXPECT_EQ(stuff_count, 0) << "keys left unread";
+    stuff_count = 0;
+    kz_done(1);
+  }
+  static void keys(std::initializer_list<int> ks) {
+    for (int k : ks) key_stuff(k);
+  }
+};
+
+void too_big_step_problem() {
+  install_oscillator({1, 0, 100});
+  cur_problem->friction = 0;
+  cur_problem->range_start[3] = 0.1;
+  cur_problem->range_end[3] = 7.1;
+  cur_problem->points[3] = 11;
+}
+
+TEST_F(Interactive, TooBigStepCancelAbandonsTheSet) {
+  too_big_step_problem();
+  keys({'C'});
+  dyn_run();
+  EXPECT_EQ(cur_problem->results_ready[INV_DYNAMICS], 0);
+}
+
+TEST_F(Interactive, TooBigStepIgnoreIntegrates) {
+  too_big_step_problem();
+  arg_array[10] = -1;
+  keys({'I', key::enter, 'I', key::enter});  // and the overflow that follows (h w = 7)
+  dyn_run();
+  EXPECT_EQ(cur_problem->results_ready[INV_DYNAMICS], 1);
+  EXPECT_DOUBLE_EQ(arg_array[10], 7.1);
+}
+
+TEST_F(Interactive, OverflowCancelEndsAfterThatPoint) {
+  install_oscillator({1, 0, -100});
+  cur_problem->friction = 0;
+  cur_problem->range_start[3] = 0.01;
+  cur_problem->range_end[3] = 1.0;
+  cur_problem->points[3] = 100;
+  dyn_run();
+  // x is about cosh(10 t): below the limit on this range, no question.
+  EXPECT_EQ(cur_problem->points[3], 100);
+
+  install_oscillator({1, 0, -100});
+  cur_problem->friction = 0;
+  cur_problem->range_start[3] = 0.01;
+  cur_problem->range_end[3] = 5.0;
+  cur_problem->points[3] = 100;
+  keys({'C'});
+  dyn_run();
+  const int k = cur_problem->points[3];
+  ASSERT_GT(k, 0);
+  ASSERT_LT(k, 99);
+  // Point k is the first whose state reaches the limit.
+  auto norm = [](int p) { return std::hypot(result1[0][0][p], result2[0][0][p]); };
+  EXPECT_GE(norm(k), 1e14 / 2);
+  EXPECT_LT(norm(k - 1), 1e14 / 2);
+  EXPECT_EQ(cur_problem->results_ready[INV_DYNAMICS], 1);
+}
+
+TEST_F(Interactive, EigenValuesNowListsTheCurrentPointAndKeepsTheRange) {
+  install_oscillator({2, 0.4, 18});
+  cur_problem->points[1] = 40;
+  keys({key::enter});  // the listing's OK
+  EXPECT_EQ(eigen_values_now(nullptr), 256);
+  EXPECT_EQ(cur_problem->points[1], 40);
+  EXPECT_EQ(osc_values[2], 18.0);
+  EXPECT_NEAR(result1[0][0][0], std::sqrt(8.99), 1e-14);
+  EXPECT_NEAR(result2[0][0][0], 0.1, 1e-14);
+  // One point is no result of a 40-point range: a Run computes again.
+  EXPECT_EQ(cur_problem->results_ready[1], 0);
+}
+
+TEST_F(Interactive, SecondRunWithoutChangesHasNothingToDo) {
+  install_oscillator({2, 0, 18});
+  cur_problem->friction = 0;
+  eigen_run();
+  ASSERT_EQ(cur_problem->results_ready[1], 1);
+  const double first = result1[0][0][5];
+  osc_values[0] = 8;  // no results_clear: the run must not notice
+  keys({key::enter});  // " Nothing to Do!"
+  eigen_run();
+  EXPECT_EQ(result1[0][0][5], first);
+  osc_values[0] = 2;
+}
+
+menu_item* item_at(menu_rec* m, int i) {
+  menu_item* it = m->first_item;
+  while (i-- > 0 && it) it = it->next;
+  return it;
+}
+
+TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
+  install_oscillator({2, 0.4, 18});
+  menu_std_styles(0);
+  menu_rec* e = menu_create(4, 30, "Eigens", "Eigens", "STDVERT");
+  menu_rec* h = menu_create(4, 40, "Harmonics", "Harmonics", "STDVERT");
+  menu_rec* d = menu_create(4, 47, "Dynamics", "Dynamics", "STDVERT");
+  investigation_items(e, h, d);
+  EXPECT_EQ(e->count, 6);
+  EXPECT_EQ(h->count, 7);
+  EXPECT_EQ(d->count, 8);
+  struct Expect {
+    menu_rec* m;
+    int i;
+    const char* text;
+    int key;
+    const char* topic;
+  };
+  const Expect items[] = {
+      {e, 0, "Parameters...", 'p', "Eigens\\Parametr"}, {e, 1, "Run", 'r', "Eigens\\Run"},
+      {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},      {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
+      {h, 6, "Eigen Values", 'e', "_Eigens"},           {d, 4, "SavePictures...", 's', "Dyna\\Save"},
+      {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
+  };
+  for (const auto& x : items) {
+    menu_item* it = item_at(x.m, x.i);
+    ASSERT_NE(it, nullptr);
+    EXPECT_STREQ(it->text, x.text);
+    EXPECT_EQ(it->hot_key, x.key);
+    EXPECT_STREQ(it->help_topic, x.topic);
+    EXPECT_EQ(it->flags & 0x0180, 0x0180);
+    // The picture items get their actions from the result display.
+    if (std::strcmp(x.text, "SavePictures...") != 0) {
+      EXPECT_NE(it->action, nullptr) << x.text;
+    }
+  }
+  // No results yet: the picture items are dimmed.
+  EXPECT_TRUE(item_at(e, 3)->flags & MI_DISABLED);
+  EXPECT_TRUE(item_at(d, 4)->flags & MI_DISABLED);
+  // The argument switch rewrites its item: TIME, X[1], TIME for one degree.
+  d->cur_item = item_at(d, 6);
+  d->cur_item->action(d);
+  EXPECT_STREQ(item_at(d, 6)->text, "Argument is X[1]");
+  d->cur_item->action(d);
+  EXPECT_STREQ(item_at(d, 6)->text, "Argument is TIME");
+  menu_free_all();
+}
+
+}  // namespace
