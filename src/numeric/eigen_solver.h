@@ -31,7 +31,10 @@ void M_FJacobi(double* a, double* r, int16_t n, int16_t mv);
 // definite A (mass, a), both full n x n by rows; both arrays are destroyed.
 // Out: w the n eigenvalues in descending order, v the n unit eigenvectors,
 // contiguous per eigenvalue in the same order.
-// Returns 0, or SING_ERR (2) when A is numerically singular: an eigenvalue
-// of A whose modulus is at most n * DBL_EPSILON times the largest (or A = 0).
-// Then w is all 0 and v the identity, and nothing is divided by zero.
+// The scaling uses the modulus of A's eigenvalues, so an indefinite A is
+// treated as Q |D| Q'.
+// Returns 0; BAD_PARM (1) for n < 1; SING_ERR (2) when A is numerically
+// singular: an eigenvalue of A whose modulus is at most n * DBL_EPSILON times
+// the largest (or A = 0). Then w is all 0 and v the identity, and nothing is
+// divided by zero; callers report it like a failed eigen_first_order.
 int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v);
