@@ -7,10 +7,10 @@
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
+#include "tui/mouse.h"
 #include "tui/msgbox.h"
 #include "tui/window.h"
 
-void (*mouse_text_handler)() = nullptr;
 void (*uv_release_hook)() = nullptr;
 
 namespace {
@@ -23,7 +23,7 @@ void open_screen_lines() {
   top_window = w_open_ex(0, 0, 0, 79, nullptr, 0x1004, -1, -1);
   clock_set(top_window, 0, 72, col_bg * col_lightgray + col_black);
   call_register(clock_tick, "Time_clock_24");
-  if (mouse_text_handler) call_register(mouse_text_handler, "mouse_std_handler");
+  call_register(mouse_std_handler, "mouse_std_handler");
 }
 
 void one_pass() {

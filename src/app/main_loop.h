@@ -3,5 +3,4 @@
 void main_loop();
 
 // Hooks of the Parts that arrive later; null while they are absent.
-extern void (*mouse_text_handler)();      // the text-mode mouse background call
 extern void (*uv_release_hook)();         // the user variant's compiled expressions

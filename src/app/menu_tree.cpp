@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "app/system_menu.h"
+#include "graphics/graphics_start.h"
+#include "graphics/screen_image.h"
 #include "music/music.h"
 #include "problem/display_modes.h"
 #include "problem/problem.h"
@@ -347,7 +349,7 @@ void add_graphics_menu() {
        "    Graphics of Dynamics Right Hand Side.\0"
        "    Просмотр графиков внешних воздействий (задача динамики)"_cp,
        "Graph\\H(t)"},
-      {"Restore Pictures\0Читать картинку..."_cp, 'r', nullptr,
+      {"Restore Pictures\0Читать картинку..."_cp, 'r', screen_image_restore_item,
        "    Restore Picture  ( Asc File Name ).\0    Просмотр (ранее) записанных картинок"_cp,
        "Graph\\Restore"},
       {"Save    (PLOT Format)\0Запись  (PLOT Format)"_cp, 's', nullptr,
@@ -366,7 +368,7 @@ void add_graphics_menu() {
        "    Restore Picture  in <.PCX> Format.\0"
        "    Просмотр (ранее) записанных картинок (формат PCX)"_cp,
        "Graph\\.PCX\\Rest", 0x0181},
-      {"Abandon\0Пауза"_cp, 'a', nullptr,
+      {"Abandon\0Пауза"_cp, 'a', screen_saver_item,
        "    Pause. (Screen saver).\0    Пауза (перерыв в работе)."_cp, "Graph\\Abandon"},
   };
   add_all(graphics_m, items, int(std::size(items)));

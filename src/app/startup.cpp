@@ -9,7 +9,11 @@
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "music/music.h"
+#include "files/files.h"
+#include "graphics/graphics_start.h"
+#include "graphics/plot.h"
 #include "tui/core.h"
+#include "tui/mouse.h"
 #include "userproblem/dict.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -38,14 +42,9 @@ void problem_reset() {
 
 void (*problem_reset_switches)() = nullptr;
 
-namespace {
-bool mouse_present = false;
-bool demo_running() { return demo_playing != nullptr; }
-}  // namespace
-
 void app_mouse_check() {
-  if (!mouse_present) mouse_present = plat_mouse_reset();
-  if (mouse_present && !demo_running()) plat_mouse_show(true);
+  if (!mouse_present) mouse_reset();
+  if (mouse_present && !demo_playing) mouse_show();
 }
 
 namespace {
@@ -84,9 +83,12 @@ void start(int argc, char** argv) {
   app_mouse_check();
   cfg_load(argc, argv, "Vibe.CFG", "Vibe_r.HLP", "Vibe_r.IND", "Melody01.mus", "", "D:\\BC\\BGI", 1,
            0);
+  files_output_dir = output_dir;
   choose_printer();
   queue_start_keys();
   title_screen();
+  plot_ctx = &plot_record;
+  graphics_start(plot_ctx, bgi_path);
   call_register(sys_check_errno, "sys_check_errno");
   kz_colors(colour_switch);
   frame_set = int16_t(frame_set & 1);
