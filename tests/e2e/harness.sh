@@ -79,4 +79,13 @@ check "shell runs the command" grep -q "from-the-shell" out.txt
 check "shell reports the return code" grep -q "Return Code  = (1)." out.txt
 check "program screen is back after the shell" grep -q "Study Linear Vibrations" H-back.txt
 
+# The pause screen: a picture of the framebuffer, then the text screen back.
+printf '<Esc> <Alt+G> <Enter> a <snap menu> <Enter> <wait 2000> <click px 0 0> <snap pause> <wait 100> <Esc> <snap back> <Alt+X> <Right> <Enter>\n' > pause.keys
+"$vibe" --backend=headless --data="$data" --keys=pause.keys --snap=G > out.txt 2> err.txt
+status=$?
+check "pause screen session ends normally (got $status)" test "$status" -eq 0
+check "pause snapshot is the 640 x 480 framebuffer" sh -c "od -An -tx1 -j16 -N8 G-pause.png | grep -q '00 00 02 80 00 00 01 e0'"
+check "the text screen waits unchanged behind the pause" cmp -s G-menu.txt G-pause.txt
+check "menus are back after the pause" grep -q "Изучение линейных колебаний" G-back.txt
+
 exit $fail
