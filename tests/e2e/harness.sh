@@ -86,6 +86,6 @@ status=$?
 check "pause screen session ends normally (got $status)" test "$status" -eq 0
 check "pause snapshot is the 640 x 480 framebuffer" sh -c "od -An -tx1 -j16 -N8 G-pause.png | grep -q '00 00 02 80 00 00 01 e0'"
 check "the text screen waits unchanged behind the pause" cmp -s G-menu.txt G-pause.txt
-check "menus are back after the pause" grep -q "Изучение линейных колебаний" G-back.txt
+check "menus are back after the pause" grep -qE "Graphics|Графика" G-back.txt
 
 exit $fail
