@@ -167,19 +167,27 @@ void refill_dictionary() {
     dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[i], cur_problem->Par_Value[i]);
 }
 
-int run_parameter_form(int rows) {
+// The Alt+A key goes before anything already queued, so that it is the
+// first key the form reads.
+void stuff_first(int k) {
+  if (stuff_count >= STUFF_MAX) return;
+  std::memmove(stuff_queue + 1, stuff_queue, size_t(stuff_count) * sizeof stuff_queue[0]);
+  stuff_queue[0] = int16_t(k);
+  ++stuff_count;
+}
+
+int run_parameter_form() {
   w_show(screen.win);
   key_register(key::alt_v, on_alt_v, "ALT_V - Choose EigenPro Argument.");
   key_register(key::alt_p, on_alt_p, "ALT_P - Choose Varying Parameter.");
   key_register(key::alt_a, on_alt_a, "ALT_A - Set new status line.");
-  key_stuff(key::alt_a);
+  stuff_first(key::alt_a);
   int key = gets_read_current();
   key_unregister(key::alt_p);
   key_unregister(key::alt_v);
   if (key_find(key::alt_a) && key_find(key::alt_a)->handler == on_alt_a)
     key_unregister(key::alt_a);
   if (st_get_window() > 0) st_say("", -1);
-  (void)rows;
   return key;
 }
 }  // namespace
@@ -219,7 +227,7 @@ int parameter_screen() {
     add_parameters(rows, a);
     add_ranges(rows);
     write_vary_line();
-    int key = run_parameter_form(rows);
+    int key = run_parameter_form();
     if (key == key::enter || key == key::ctrl_enter) {
       results_clear();
       refill_dictionary();
