@@ -1,0 +1,3 @@
+# The investigation runs without screen work.
+target_sources(vibe_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/investigations_bench.cpp)
+target_link_libraries(vibe_bench PRIVATE investigations platform)
