@@ -6,9 +6,10 @@
 #include "app/system_menu.h"
 #include "graphics/graphics_start.h"
 #include "graphics/screen_image.h"
+#include "investigations/investigations.h"
 #include "music/music.h"
-#include "problem/display_modes.h"
 #include "problem/problem.h"
+#include "problem/vary.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -241,109 +242,26 @@ void add_problem_menu() {
   }
 }
 
-const char* vary_text_default() { return lang_text("Varying  mode OFF \0Варьирование ВЫКЛ."_cp); }
 
 void add_control_menu() {
-  const AppActions& a = app_actions;
-  add(control_m, {"Parameters...     \0Параметры...      "_cp, 'p', a.param_screen0,
+  add(control_m, {"Parameters...     \0Параметры...      "_cp, 'p', param_screen_0,
                   " Control Problem Parameters\0 Редактирование параметров задачи"_cp,
                   "Control\\Params"});
-  const char* ft = a.friction_text ? a.friction_text() : friction_item_text();
-  friction_item = menu_add_item(control_m, ft, nullptr, 'f', a.friction_toggle, nullptr,
+  friction_item = menu_add_item(control_m, friction_item_text(), nullptr, 'f', friction_toggle_menu,
+                                nullptr,
                                 lang_text(" Friction Toggle.\0 В(ы)ключение трения."_cp),
                                 "Control\\Frict", PULL);
   menu_add_separator(control_m);
-  const char* vt = a.vary_text ? a.vary_text() : vary_text_default();
   vary_item = menu_add_item(
-      control_m, vt, nullptr, 'v', a.vary_toggle, nullptr,
+      control_m, vary_item_text(), nullptr, 'v', vary_toggle_menu, nullptr,
       lang_text(" Varying mode toggle.\0 В(ы)ключение режима варьирования параметра."_cp),
       "Control\\VarMode", PULL);
-  add(control_m, {"vArying values...         \0Данные для варьирования..."_cp, 'a', a.vary_values,
+  add(control_m, {"vArying values...         \0Данные для варьирования..."_cp, 'a', vary_values_menu,
                   " Control varying mode data\0 Данные для варьирования"_cp, "Control\\VarData"});
 }
 
 
-// Mode items: their texts follow the display mode and are rewritten by the switch.
-void add_mode_item(menu_rec* m, const char* text, int key, menu_action action, const char* hint,
-                   const char* topic) {
-  menu_add_item(m, text, nullptr, key, action, nullptr, lang_text(hint), topic, PULL);
-}
-
-void add_investigation_menus() {
-  const char* params_hint =
-      "    Parameters Control  ( Look and/or Change ).\0    Редактирование параметров задачи."_cp;
-  const char* choice_hint = "    Choose Solution to Look at\0    Выбор решения для просмотра"_cp;
-  const char* graph_hint =
-      "    Look to the Results of Computations.\0    Просмотр  результатов вычислений"_cp;
-  const char* save_hint =
-      "    Save the Full Screen (with Best Pictures) in File.\0"
-      "    Сохранение (лучших) картинок в файле"_cp;
-  const char* eigen_now_hint =
-      "    Computes Eigen Frequences with Current Parameters\0"
-      "    Вычислить собственные частоты для тек. значений п-ров"_cp;
-  const ItemDef eigens[] = {
-      {"Parameters...\0Параметры задачи..."_cp, 'p', nullptr, params_hint, "Eigens\\Parametr"},
-      {"Run\0Расчет"_cp, 'r', nullptr,
-       "    Compute Eigen Values OR Varying Parameter Loop.\0"
-       "    Расчет собственных значений ИЛИ цикл варьирования"_cp,
-       "Eigens\\Run"},
-      {"Choice...\0Выбор..."_cp, 'c', nullptr, choice_hint, "_Choice"},
-      {"Graphics\0Графика"_cp, 'g', nullptr, graph_hint, "Eigens\\Graphics"},
-      {"SavePictures...\0Сохранить картинки..."_cp, 's', nullptr, save_hint, "Eigens\\Save"},
-  };
-  add_all(eigens_m, eigens, int(std::size(eigens)));
-  add_mode_item(eigens_m, eigen_mode_text(), 'o', eigen_mode_switch,
-                "    Choose What to Look at\0    Выбор вида представления решения"_cp,
-                "Eigens\\Mode");
-
-  const ItemDef harmonics[] = {
-      {"Parameters...\0Параметры задачи..."_cp, 'p', nullptr, params_hint, "Harm\\Parameters"},
-      {"Run\0Расчет"_cp, 'r', nullptr,
-       "    Vary Frequency of External Forces.\0"
-       "    Построение зависимости решения от частоты внешнего воздействия"_cp,
-       "Harm\\Run"},
-      {"Choice...\0Выбор ..."_cp, 'c', nullptr,
-       "    Choose Solution to Look at\0    Выбор решений для просмотра"_cp, "_Choice"},
-      {"Graphics\0Графика"_cp, 'g', nullptr,
-       "    Look to the Results of Computations.\0    Просмотр результатов вычислений"_cp,
-       "Harm\\Graphics"},
-      {"SavePictures...\0Сохранить картинки..."_cp, 's', nullptr, save_hint, "Harm\\Save"},
-  };
-  add_all(harmonics_m, harmonics, int(std::size(harmonics)));
-  add_mode_item(harmonics_m, harm_mode_text(), 'a', harm_mode_switch,
-                "    (Real+Image) / (Cabs+Carg)  Toggle.\0"
-                "    Переключение вида представления  решения"_cp,
-                "Harm\\Mode");
-  add(harmonics_m, {"Eigen Values\0Спектр"_cp, 'e', nullptr, eigen_now_hint, "_Eigens"});
-
-  const ItemDef dynamics[] = {
-      {"Parameters...\0Параметры задачи..."_cp, 'p', nullptr, params_hint, "Dyna\\Parameters"},
-      {"Run\0Расчет"_cp, 'r', nullptr,
-       "    Dynamics (Cauchy Problem).\0    Решение динамической задачи (задачи Коши)."_cp,
-       "Dyna\\Run"},
-      {"Choice...\0Выбор ..."_cp, 'c', nullptr,
-       "    Choose Solution to Look at\0    Выбор решения для просмотра."_cp, "_Choice"},
-      {"Graphics\0Графика"_cp, 'g', nullptr,
-       "    Look to the Results of Computations.\0    Просмотр результатов вычислений."_cp,
-       "Dyna\\Graphics"},
-      {"SavePictures...\0Сохранить картинки..."_cp, 's', nullptr, save_hint, "Dyna\\Save"},
-  };
-  add_all(dynamics_m, dynamics, int(std::size(dynamics)));
-  add_mode_item(dynamics_m, dyn_mode_text(), 'o', dyn_mode_switch,
-                "    Choose What to Look at\0    Переключение вида представления  решения"_cp,
-                "Dyna\\Mode");
-  add_mode_item(dynamics_m, dyn_arg_text(), 'a', dyn_arg_switch,
-                "    Argument (X-Axes) is TIME  or X[k] (Phase Picture).\0"
-                "    Выбор аргумента (ось X): время или X[k] (фазовые)."_cp,
-                "Dyna\\Argument");
-  add(dynamics_m, {"Eigen Values\0Спектр"_cp, 'e', nullptr, eigen_now_hint, "_Eigens"});
-}
-
 void add_graphics_menu() {
-  if (app_actions.graphics_items) {
-    app_actions.graphics_items(graphics_m);
-    return;
-  }
   const ItemDef items[] = {
       {"H(t) RHS\0Правые части задачи Коши"_cp, 'h', nullptr,
        "    Graphics of Dynamics Right Hand Side.\0"
@@ -384,10 +302,7 @@ void menu_tree_build() {
   add_system_menu();
   add_problem_menu();
   add_control_menu();
-  if (app_actions.investigation_items)
-    app_actions.investigation_items(eigens_m, harmonics_m, dynamics_m);
-  else
-    add_investigation_menus();
+  investigation_items(eigens_m, harmonics_m, dynamics_m);
   add_graphics_menu();
   problem_menus = {{mech_variant_menu, elec_variant_menu}, eigens_m, harmonics_m, dynamics_m,
                    graphics_m, control_m, friction_item};

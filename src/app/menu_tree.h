@@ -18,20 +18,11 @@ void menu_tree_release();  // the tree and the variant labels of the pass
 // item in the tree without an effect.
 struct AppActions {
   int (*demo_service)(menu_rec*) = nullptr;
-  int (*chains_window)(menu_rec*) = nullptr;
-  int (*param_screen0)(menu_rec*) = nullptr;
-  int (*friction_toggle)(menu_rec*) = nullptr;
-  int (*vary_toggle)(menu_rec*) = nullptr;
-  int (*vary_values)(menu_rec*) = nullptr;
-  const char* (*friction_text)() = nullptr;  // item texts that follow the state
-  const char* (*vary_text)() = nullptr;
   int (*uv_create_new)(menu_rec*) = nullptr;
   int (*var_read)(menu_rec*) = nullptr;
   int (*uv_edit_current)(menu_rec*) = nullptr;
   int (*uv_select)(menu_rec*) = nullptr;
   int (*var_write)(menu_rec*) = nullptr;
   int (*gen_c_source)(menu_rec*) = nullptr;
-  void (*investigation_items)(menu_rec* eigens, menu_rec* harmonics, menu_rec* dynamics) = nullptr;
-  void (*graphics_items)(menu_rec* graphics) = nullptr;
 };
 extern AppActions app_actions;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "problem/problem.h"
 #include "problem/results.h"
+#include "problem/vary.h"
 #include "music/music.h"
 #include "files/files.h"
 #include "graphics/graphics_start.h"
@@ -37,10 +38,9 @@ void buffers_free() { results_buffers_free(); }
 
 void problem_reset() {
   problem_defaults();
-  if (problem_reset_switches) problem_reset_switches();
+  friction_toggle(0);  // the no-toggle form: rewrite the items, clear the results
+  vary_toggle(0);
 }
-
-void (*problem_reset_switches)() = nullptr;
 
 void app_mouse_check() {
   if (!mouse_present) mouse_reset();

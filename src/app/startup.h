@@ -12,5 +12,3 @@ void buffers_free();
 void title_screen();
 void problem_reset();
 void app_mouse_check();  // finds the mouse again if needed and shows it
-// friction_toggle and vary_toggle in their no-toggle form; null while absent.
-extern void (*problem_reset_switches)();
