@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tui/form.h"
+#include "tui/mouse.h"
 #include "tui_fixture.h"
 
 namespace {
@@ -442,4 +443,34 @@ TEST_F(FormTest, FormsGiveBackTheirMemory) {
   stuff_keys({ESC});
   gets_read_current();
   EXPECT_EQ(kz_alocnt, before);
+}
+
+TEST_F(FormTest, ClicksBecomeMovesBetweenFields) {
+  double v[4] = {1, 2, 3, 4};
+  gets_rec* form = gets_new("clicks");
+  for (int i = 0; i < 4; ++i)
+    get_create(form, -1, 1 + i, 5, &v[i], "##.#", nullptr, nullptr, nullptr, -1, -1, 15,
+               GF_DOUBLE, nullptr, nullptr);
+  form->current = form->first->next;  // the second field
+  ctx_rec ctx{};
+  ctx.object = form;
+  ctx.type = CTX_GETS;
+  ctx.magic = CTX_MAGIC;
+  struct Case { int row, col; int key, count; };
+  const Case cases[] = {
+      {ROW + 1, COL, ENTER, 1},         // the current field
+      {ROW + 1, COL + 3, ENTER, 1},     // its last cell
+      {ROW + 3, COL + 2, key::down, 2}, // two fields on
+      {ROW, COL, key::up, 1},
+      {ROW + 1, COL + 4, -1, 0},        // in the window, on no field
+      {ROW + 8, COL, -1, 0},
+      {TOP - 1, COL, 0, 0},             // outside the window
+  };
+  for (const Case& c : cases) {
+    MouseAnswer a = gets_mouse_answer(&ctx, c.row, c.col);
+    EXPECT_EQ(a.key, c.key) << c.row << "," << c.col;
+    if (c.key > 0) EXPECT_EQ(a.count, c.count) << c.row << "," << c.col;
+  }
+  gets_free(form);
+  kz_free(form);
 }
