@@ -37,7 +37,9 @@ bool is_pattern(const std::string& text) {
   return last.empty() || last.find_first_of("*?") != std::string::npos;
 }
 
-void warn(const char* pair, const std::string& name) {
+// A long name keeps its end, so that the box fits on the screen.
+void warn(const char* pair, std::string name) {
+  if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
   std::vector<char> buf(name.size() + 64);
   std::snprintf(buf.data(), buf.size(), lang_text(pair), name.c_str());
   msg_box(lang_text("* Warning *\0* Предупреждение *"_cp), buf.data());

@@ -26,5 +26,7 @@ const char* dir_browser(const char* start);
 // "*.*" or "*.SCR" do; one without a dot matches the whole name.
 bool file_match(const char* pattern, const char* name);
 
+// CP866 to UTF-8 with the control characters kept (for messages and paths).
+std::string cp866_plain_utf8(const std::string& text);
 std::string file_sys_path(const std::string& cp866_name);
 std::string file_display_name(const std::string& sys_name);

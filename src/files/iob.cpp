@@ -103,7 +103,7 @@ bool transfer(int unit, char* p, long size, bool writing) {
 }  // namespace
 
 void iob_say(const std::string& text) {
-  std::fputs(cp866::to_utf8(text).c_str(), stdout);
+  std::fputs(cp866_plain_utf8(text).c_str(), stdout);
   std::fflush(stdout);
 }
 
@@ -134,7 +134,10 @@ int iob_open_path(const std::string& sys_path, int flags, int mode) {
 
 int iob_create_new(const char* name, int verbose) {
   const std::string path = file_sys_path(name);
-  ::unlink(path.c_str());
+  // Only a file is taken away; a device or directory of that name stays.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+    ::unlink(path.c_str());
   const int fd = iob_open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd <= 0) {
     iob_say_name("\n?IOB-W-CREATE File <%s> Failure.\n\0\n?IOB Ошибка создания файла <%s>.\n"_cp,

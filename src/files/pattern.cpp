@@ -44,6 +44,16 @@ bool file_match(const char* pattern, const char* name) {
   return glob(pattern, pdot, name, nbase_end) && glob(pdot + 1, pe, next, ne);
 }
 
-std::string file_sys_path(const std::string& cp866_name) { return cp866::to_utf8(cp866_name); }
+// Control characters stay themselves: they are not the PC glyphs here.
+std::string cp866_plain_utf8(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) out += char(c);
+    else cp866::append_utf8(out, cp866::to_unicode(c));
+  }
+  return out;
+}
+
+std::string file_sys_path(const std::string& cp866_name) { return cp866_plain_utf8(cp866_name); }
 
 std::string file_display_name(const std::string& sys_name) { return cp866::from_utf8(sys_name); }
