@@ -474,3 +474,17 @@ TEST_F(FormTest, ClicksBecomeMovesBetweenFields) {
   gets_free(form);
   kz_free(form);
 }
+
+TEST_F(FormTest, NarrowTextFieldScrollsWithTheCursor) {
+  char text[] = "abcdefgh";
+  get_add_ex(1, 5, text, nullptr, 4, GF_TEXT);
+  EXPECT_EQ(screen(ROW, COL, 5), "abcd ");
+  stuff_keys({key::right, key::right, key::right, key::right, key::right, key::right, SNAP, 'Z',
+              SNAP, SAVE});
+  EXPECT_EQ(gets_read_current(), SAVE);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0].row(ROW).substr(COL, 5), "defg ");
+  EXPECT_EQ(snaps[1].row(ROW).substr(COL, 5), "efZh ");
+  EXPECT_EQ(screen(ROW, COL, 5), "abcd ");  // shown from its start again
+  EXPECT_STREQ(text, "abcdefZh");
+}
