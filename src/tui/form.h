@@ -10,7 +10,10 @@
 //
 // A text field edits exactly as many characters as its variable's text has
 // when the field is made, so the copy back never writes past that text.
-// The variables must stay valid until the form has been read.
+// A numeric field is copied back only when it was edited, so an untouched
+// value keeps the digits its picture does not show. With GF_CLEAR the field
+// is cleared when the first key of its edit is a character. The variables
+// must stay valid until the form has been read.
 //
 // Pictures. Text: '9' a digit, 'X' any character upper-cased, 'x' any
 // character, 'A' a Latin letter upper-cased, 'a' a Latin letter; other
