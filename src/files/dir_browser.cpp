@@ -57,7 +57,7 @@ void split_start(const std::string& start, fs::path& dir, std::string& pattern) 
 
 void sort_listing(BrowserListing& l) {
   if (browser_sort_key == SORT_NONE) return;
-  const int win = w_open(10, 30, 13, 52, lang_text("Sorting\0Сортирвка"_cp));
+  const int win = w_open(10, 28, 12, 54, lang_text("Sorting\0Сортирвка"_cp));
   if (win > 0) w_text_win(win, 0, 1, lang_text("Wait, Please.\0Подождите, пожалуйста."_cp));
   browser_sort(l, browser_sort_key, browser_sort_dir);
   if (win > 0) w_close(win);

@@ -57,22 +57,22 @@ std::string medium_of(const std::string& sys_path) {
 bool ask_retry(int err, bool writing, const std::string& sys_path) {
   const std::string medium = file_display_name(medium_of(sys_path));
   hard_error_drive = medium.c_str();
-  const int answer = hard_error_hook(error_word(err, writing), 0);
+  // A character device (a printer, a terminal) is not a disk.
+  struct stat st {};
+  const bool device = ::stat(sys_path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  const int answer = hard_error_hook(error_word(err, writing), device ? 0x8000 : 0);
   hard_error_drive = nullptr;
   if (answer == HARD_ABORT) kz_fatal("Hard Error: Abort");
   return answer == HARD_RETRY;
 }
 
-// The path of each open unit, for the device-error window.
-std::vector<std::string> unit_paths;
-
-void remember(int fd, const std::string& path) {
-  if (fd >= int(unit_paths.size())) unit_paths.resize(std::size_t(fd) + 1);
-  unit_paths[std::size_t(fd)] = path;
-}
-
+// The file behind a unit, for the device-error window. Callers close
+// units themselves, so the layer keeps no table of its own.
 std::string path_of(int fd) {
-  return fd >= 0 && fd < int(unit_paths.size()) ? unit_paths[std::size_t(fd)] : ".";
+  char link[4096];
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(proc.c_str(), link, sizeof link - 1);
+  return n > 0 ? std::string(link, std::size_t(n)) : std::string(".");
 }
 
 void transfer_error(const char* pair, int unit, long size) {
@@ -121,10 +121,7 @@ int iob_open_path(const std::string& sys_path, int flags, int mode) {
       ::close(fd);
       fd = moved;
     }
-    if (fd > 0) {
-      remember(fd, sys_path);
-      return fd;
-    }
+    if (fd > 0) return fd;
     const int err = errno;
     if (err == EINTR) continue;
     if (!iob_device_error(err) || !ask_retry(err, (flags & O_ACCMODE) != O_RDONLY, sys_path))
@@ -189,6 +186,5 @@ int iob_close(int unit) {
     iob_say(buf);
     return 0;
   }
-  if (unit < int(unit_paths.size())) unit_paths[std::size_t(unit)].clear();
   return ::close(unit) == 0 ? 0 : -1;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "files/browser.h"
@@ -98,8 +99,10 @@ TEST_F(DialogTest, NameThatCannotBeCreatedIsReported) {
 TEST_F(DialogTest, ParentEntryPutsTheCursorOnTheDirectoryLeft) {
   for (const char* d : {"d1", "d2", "d3"}) fs::create_directory(dir / d);
   browser_sort_key = SORT_NAME;
+  const fs::path before = fs::current_path();
   stuff_keys({key::down, key::down, key::enter, key::enter, SNAP, key::esc});
   EXPECT_EQ(dir_browser(dir.string().c_str()), nullptr);
+  EXPECT_EQ(fs::current_path(), before);
   ASSERT_EQ(snaps.size(), 1u);
   const int select = colour_schemes[1][4];
   EXPECT_EQ(list_row(snaps[0], 2), padded("d2"));
@@ -152,5 +155,41 @@ TEST_F(DialogTest, FileOperationKeysListAgain) {
   EXPECT_EQ(dir_browser(dir.string().c_str()), nullptr);
   EXPECT_TRUE(fs::is_directory(dir / "made here"));
   EXPECT_EQ(list_row(snaps.at(0), 1), padded("made here"));
+}
+
+TEST_F(DialogTest, PagesOfTwentyLinesScrollTheView) {
+  for (int i = 0; i < 45; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.txt", i);
+    write_file(dir / name, "x");
+  }
+  browser_sort_key = SORT_NAME;
+  // Entries: ".." then f00 .. f44 (46 in all).
+  stuff_keys({key::pgdn, SNAP, key::pgdn, key::pgdn, SNAP, key::home, SNAP, key::end, key::up, SNAP,
+              key::enter});
+  const char* name = dir_browser(dir.string().c_str());
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::string(name), (dir / "f43.txt").string());
+  ASSERT_EQ(snaps.size(), 4u);
+  const int select = colour_schemes[1][4];
+  struct Case {
+    int snap, screen_row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, 22, "f19      txt"},  // entry 20 on the last visible row
+      {0, 3, "f00      txt"},
+      {1, 22, "f44      txt"},  // the cursor stops on the last entry
+      {2, 3, "..          "},
+      {3, 21, "f43      txt"},
+  };
+  for (const Case& c : cases) {
+    const Snap& s = snaps[std::size_t(c.snap)];
+    EXPECT_EQ(s.rows[std::size_t(c.screen_row)].substr(40, 12), c.text) << c.snap;
+  }
+  EXPECT_EQ(snaps[0].at(22, 41).attr, select);
+  EXPECT_EQ(snaps[1].at(22, 41).attr, select);
+  EXPECT_EQ(snaps[2].at(3, 41).attr, select);
+  EXPECT_EQ(snaps[3].at(21, 41).attr, select);
 }
 }  // namespace

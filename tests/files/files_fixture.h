@@ -63,7 +63,7 @@ inline std::string read_file(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void open_headless(const std::string& script) {
+inline void open_headless(const std::string& script, const std::string& snap_prefix = "") {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string path = testing::TempDir() + "files_keys_" + std::to_string(getpid()) + "_" +
                      info->name();
@@ -75,6 +75,7 @@ inline void open_headless(const std::string& script) {
   plat_options = PlatOptions{};
   plat_options.backend = "headless";
   plat_options.keys_script = path;
+  plat_options.snap_prefix = snap_prefix;
   std::string error;
   ASSERT_TRUE(plat_open(error)) << error;
 }

@@ -14,9 +14,11 @@ using IobTest = FilesTest;
 
 std::vector<int> hook_answers;  // answers of the fake device-error window, in turn
 int hook_calls = 0;
+int hook_device = -1;
 
-int fake_hook(int, int) {
+int fake_hook(int, int device_word) {
   ++hook_calls;
+  hook_device = device_word;
   if (hook_answers.empty()) return HARD_FAIL;
   int a = hook_answers.front();
   hook_answers.erase(hook_answers.begin());
@@ -102,6 +104,7 @@ TEST_F(IobHooked, FullDiskAsksRetryThenFails) {
   EXPECT_EQ(iob_write(unit, "abcdef", 6), 0);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(hook_calls, 2);
+  EXPECT_EQ(hook_device, 0x8000);  // /dev/full is a character device, not a disk
   EXPECT_EQ(out, "?IOB-W-WRITE Error. lun = " + std::to_string(unit) + " n_siz = 6.\n");
   EXPECT_TRUE(unit_closed(unit));
 }
@@ -149,9 +152,11 @@ TEST_F(IobHooked, FailingWriteLeavesTheOldFile) {
   ::close(full);
   testing::internal::CaptureStdout();
   const int after = iob_write(unit, "MORE", 4);
-  EXPECT_EQ(after, 0);
-  EXPECT_EQ(safe_save_finish(save, after), -1);
+  const int finished = safe_save_finish(save, after);
   const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(finished, -1);
   EXPECT_NE(out.find("?IOB-W-WRITE Error."), std::string::npos);
   EXPECT_EQ(read_file(name), "OLD");
   EXPECT_EQ(listing(dir), std::vector<std::string>{"picture.scr"});
@@ -187,8 +192,41 @@ TEST_F(IobTest, HardErrorWindowAnswers) {
   }
   stuff_keys({SNAP, key::enter});
   EXPECT_EQ(hard_error_handler(0x0C, 0x8000), HARD_FAIL);
+  EXPECT_EQ(open_count, 1);
   bool found = false;
   for (const std::string& row : snaps.at(0).rows) found |= row.find(" * Device ERROR * ") != std::string::npos;
   EXPECT_TRUE(found);
+}
+
+std::string read_text(const fs::path& p) { return read_file(p); }
+
+TEST_F(IobTest, HardErrorWindowNamesTheMediumOrTheDrive) {
+  struct Case {
+    const char* drive;
+    int device_word;
+    const char* title;
+  };
+  const Case cases[] = {{"/media/usb", 0, "Disk Error on Drive </media/usb>."},
+                        {nullptr, 0, "Disk Error on Drive <A>."},
+                        {nullptr, 2, "Disk Error on Drive <C>."}};
+  for (const Case& c : cases) {
+    const std::string prefix = (dir / "hard").string();
+    open_headless("<snap w> r", prefix);
+    hard_error_drive = c.drive;
+    EXPECT_EQ(hard_error_handler(0x02, c.device_word), HARD_RETRY);
+    hard_error_drive = nullptr;
+    const std::string screen = read_text(prefix + "-w.txt");
+    EXPECT_NE(screen.find(c.title), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" (R)etry ,(A)bort or Press <ESC> ? "), std::string::npos) << screen;
+  }
+}
+
+TEST_F(IobTest, HardErrorInGraphicsModeAsksOnTheTextScreenAndGoesBack) {
+  plat_graphics_mode(true);
+  open_headless("<Esc>");
+  plat_graphics_mode(true);
+  EXPECT_EQ(hard_error_handler(0x0A, 0), HARD_FAIL);
+  EXPECT_TRUE(plat_in_graphics());
+  plat_graphics_mode(false);
 }
 }  // namespace
