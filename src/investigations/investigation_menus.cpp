@@ -2,14 +2,12 @@
 #include <cstdio>
 
 #include "investigations/investigations.h"
-#include "investigations/menu_hooks.h"
+#include "investigations/results_display.h"
 #include "problem/display_modes.h"
 #include "problem/problem.h"
 #include "problem/vary.h"
 #include "tui/core.h"
 #include "tui/menu.h"
-
-InvMenuHooks inv_menu_hooks;
 
 namespace {
 constexpr int PULL = MI_REDRAW | 0x0080;
@@ -27,14 +25,13 @@ int run_dynamics(menu_rec*) {
   return MR_REDRAW;
 }
 
-template <int K>
 int choice(menu_rec*) {
-  if (inv_menu_hooks.solution_choice) inv_menu_hooks.solution_choice(K);
+  solution_choice();
   return MR_REDRAW;
 }
 template <int K, int WITH_FILE>
 int show(menu_rec*) {
-  if (inv_menu_hooks.results_show) inv_menu_hooks.results_show(K, WITH_FILE);
+  results_show(K, WITH_FILE);
   return MR_REDRAW;
 }
 
@@ -73,7 +70,6 @@ const char* const eigen_now_hint =
 int picture_flags(int k) { return PULL | (cur_problem->results_ready[k] ? 0 : MI_DISABLED); }
 
 void eigens_menu(menu_rec* m) {
-  const InvMenuHooks& h = inv_menu_hooks;
   const int pf = picture_flags(INV_EIGENS);
   const ItemDef items[] = {
       {"Parameters...\0Параметры задачи..."_cp, 'p', param_screen_1,
@@ -82,12 +78,12 @@ void eigens_menu(menu_rec* m) {
        "    Compute Eigen Values OR Varying Parameter Loop.\0"
        "    Расчет собственных значений ИЛИ цикл варьирования"_cp,
        "Eigens\\Run"},
-      {"Choice...\0Выбор..."_cp, 'c', h.solution_choice ? choice<1> : nullptr,
+      {"Choice...\0Выбор..."_cp, 'c', choice,
        "    Choose Solution to Look at\0    Выбор решения для просмотра"_cp, "_Choice"},
-      {"Graphics\0Графика"_cp, 'g', h.results_show ? show<1, 0> : nullptr,
+      {"Graphics\0Графика"_cp, 'g', show<1, 0>,
        "    Look to the Results of Computations.\0    Просмотр  результатов вычислений"_cp,
        "Eigens\\Graphics", pf},
-      {"SavePictures...\0Сохранить картинки..."_cp, 's', h.results_show ? show<1, 1> : nullptr,
+      {"SavePictures...\0Сохранить картинки..."_cp, 's', show<1, 1>,
        save_hint, "Eigens\\Save", pf},
   };
   for (const auto& d : items) add(m, d);
@@ -99,7 +95,6 @@ void eigens_menu(menu_rec* m) {
 }
 
 void harmonics_menu(menu_rec* m) {
-  const InvMenuHooks& h = inv_menu_hooks;
   const int pf = picture_flags(INV_HARMONICS);
   const ItemDef items[] = {
       {"Parameters...\0Параметры задачи..."_cp, 'p', param_screen_2,
@@ -108,12 +103,12 @@ void harmonics_menu(menu_rec* m) {
        "    Vary Frequency of External Forces.\0"
        "    Построение зависимости решения от частоты внешнего воздействия"_cp,
        "Harm\\Run"},
-      {"Choice...\0Выбор ..."_cp, 'c', h.solution_choice ? choice<2> : nullptr,
+      {"Choice...\0Выбор ..."_cp, 'c', choice,
        "    Choose Solution to Look at\0    Выбор решений для просмотра"_cp, "_Choice"},
-      {"Graphics\0Графика"_cp, 'g', h.results_show ? show<2, 0> : nullptr,
+      {"Graphics\0Графика"_cp, 'g', show<2, 0>,
        "    Look to the Results of Computations.\0    Просмотр результатов вычислений"_cp,
        "Harm\\Graphics", pf},
-      {"SavePictures...\0Сохранить картинки..."_cp, 's', h.results_show ? show<2, 1> : nullptr,
+      {"SavePictures...\0Сохранить картинки..."_cp, 's', show<2, 1>,
        save_hint, "Harm\\Save", pf},
   };
   for (const auto& d : items) add(m, d);
@@ -128,7 +123,6 @@ void harmonics_menu(menu_rec* m) {
 }
 
 void dynamics_menu(menu_rec* m) {
-  const InvMenuHooks& h = inv_menu_hooks;
   const int pf = picture_flags(INV_DYNAMICS);
   const ItemDef items[] = {
       {"Parameters...\0Параметры задачи..."_cp, 'p', param_screen_3,
@@ -136,12 +130,12 @@ void dynamics_menu(menu_rec* m) {
       {"Run\0Расчет"_cp, 'r', run_dynamics,
        "    Dynamics (Cauchy Problem).\0    Решение динамической задачи (задачи Коши)."_cp,
        "Dyna\\Run"},
-      {"Choice...\0Выбор ..."_cp, 'c', h.solution_choice ? choice<3> : nullptr,
+      {"Choice...\0Выбор ..."_cp, 'c', choice,
        "    Choose Solution to Look at\0    Выбор решения для просмотра."_cp, "_Choice"},
-      {"Graphics\0Графика"_cp, 'g', h.results_show ? show<3, 0> : nullptr,
+      {"Graphics\0Графика"_cp, 'g', show<3, 0>,
        "    Look to the Results of Computations.\0    Просмотр результатов вычислений."_cp,
        "Dyna\\Graphics", pf},
-      {"SavePictures...\0Сохранить картинки..."_cp, 's', h.results_show ? show<3, 1> : nullptr,
+      {"SavePictures...\0Сохранить картинки..."_cp, 's', show<3, 1>,
        save_hint, "Dyna\\Save", pf},
   };
   for (const auto& d : items) add(m, d);

@@ -1,0 +1,247 @@
+// The result pictures: every chosen coordinate or mode of every completed
+// curve set, against the argument or, for a phase picture, a coordinate.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/files.h"
+#include "graphics/plot.h"
+#include "graphics/screen_image.h"
+#include "investigations/investigations.h"
+#include "investigations/picture_texts.h"
+#include "investigations/results_display.h"
+#include "problem/display_modes.h"
+#include "problem/problem.h"
+#include "problem/results.h"
+#include "problem/vary.h"
+#include "tui/core.h"
+#include "tui/menu.h"
+#include "tui/msgbox.h"
+#include "tui/window.h"
+
+int16_t sol_first = 0, sol_last = 0, sol_step = 0;
+
+namespace {
+constexpr int LINE = 80;
+
+struct Texts {
+  const char* title;
+  const char* function;
+  const char* first;   // labels with the coordinate or mode number
+  const char* second;
+};
+// By label kind: 1 Eigens, 2 Harmonics, 3 Dynamics, 4 Harmonics as modulus and argument.
+const Texts texts[5] = {
+    {},
+    {" * FREE  VIBRATIONS * \0 * Собственные значения *"_cp,
+     " Eigen Values \0 Собственные значения"_cp,
+     " * EV NO %d. (Real  Part) *\0 * Собств.знач. %d (RE) *"_cp,
+     " * EV NO %d. (Image Part) *\0 * Собств.знач. %d (IM) *"_cp},
+    {" * HARMONIC  VIBRATIONS * \0 * Вынужденные колебания *"_cp,
+     " (Complex Solution) \0 Амплитуда решения"_cp,
+     " * X [ %d ]. (Real  Part) *\0 * X [ %d ]. (Действ. часть) *"_cp,
+     " * X [ %d ]. (Image Part) *\0 * X [ %d ]. (Мнимая. часть) *"_cp},
+    {" * DYNAMIC   PROBLEM * \0 * Динамическая задача *"_cp,
+     " (Coordinates & Velocities) \0 (Координаты и скорости)"_cp,
+     " * X [ %d ]. (Coordinate) *\0 * X [ %d ]. (Координата) *"_cp,
+     " * V [ %d ]. (Velocity)   *\0 * V [ %d ]. (Скорость) *"_cp},
+    {" * HARMONIC  VIBRATIONS * \0 * Вынужденные колебания *"_cp,
+     " (Complex Solution) \0 Амплитуда решения"_cp,
+     " * X [ %d ]. (ComplexABS) *\0 * X [ %d ]. (Модуль) *"_cp,
+     " * X [ %d ]. (ComplexARG) *\0 * X [ %d ]. (Аргумент) *"_cp},
+};
+
+struct Picture {
+  int k;
+  int kind;
+  int points;
+  bool polar;  // Harmonics modes 3 and 4
+  int curve_color, highlight;
+  bool first_curve = true;
+};
+
+bool first_drawn(const Picture& p, int i) {
+  switch (p.k) {
+    case INV_EIGENS: return eigen_mode != 2;
+    case INV_HARMONICS: return harm_mode != 2 && harm_mode != 4;
+    default: return dyn_mode != 2 && !(dyn_arg >= 1 && dyn_arg - 1 == i);
+  }
+}
+
+bool second_drawn(const Picture& p) {
+  switch (p.k) {
+    case INV_EIGENS: return eigen_mode != 1;
+    case INV_HARMONICS: return harm_mode == 0 || harm_mode == 2 || harm_mode == 4;
+    default: return dyn_mode != 1;
+  }
+}
+
+const double* abscissa(const Picture& p, int s) {
+  if (p.k == INV_DYNAMICS && dyn_arg >= 1) return result1[s][dyn_arg - 1];
+  return arg_array;
+}
+
+// (Re, Im) <-> (modulus, argument), in place.
+void to_polar(int s, int i, int points) {
+  for (int k = 0; k < points; ++k) {
+    const double re = result1[s][i][k], im = result2[s][i][k];
+    result1[s][i][k] = std::sqrt(re * re + im * im);
+    result2[s][i][k] = std::atan2(im, re);
+  }
+}
+void from_polar(int s, int i, int points) {
+  for (int k = 0; k < points; ++k) {
+    const double m = result1[s][i][k], a = result2[s][i][k];
+    result1[s][i][k] = m * std::cos(a);
+    result2[s][i][k] = m * std::sin(a);
+  }
+}
+
+void scale_pass(Picture& p) {
+  const int sets = vary_begin(p.k, 0);
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    for (int i = sol_first; i < sol_last; ++i) {
+      if (p.polar) to_polar(s, i, p.points);
+      const double* x = abscissa(p, s);
+      if (first_drawn(p, i)) {
+        plot_scale(p.first_curve ? 1 : 0, p.points, x, result1[s][i]);
+        p.first_curve = false;
+      }
+      if (second_drawn(p)) {
+        plot_scale(p.first_curve ? 1 : 0, p.points, x, result2[s][i]);
+        p.first_curve = false;
+      }
+    }
+  }
+  vary_end();
+}
+
+void draw_curve(const Picture& p, const double* x, const double* y, const char* label, int i) {
+  const bool paused = sol_step == 1;
+  if (paused) plot_panel_colors[PANEL_PLOT][1] = int16_t(p.highlight);
+  plot_curve(p.points, x, y);
+  if (!paused) return;
+  char text[LINE * 2];
+  std::snprintf(text, LINE, lang_text(label), i + 1);
+  if (vary_on) std::snprintf(text + std::strlen(text), LINE, "%s", vary_label2());
+  plot_panel_message(PANEL_STATUS, text);
+  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  if (plot_pause() == 27) sol_step = 0;  // no more pauses until the next choice
+  plot_panel_colors[PANEL_PLOT][1] = int16_t(p.curve_color);
+  plot_curve(p.points, x, y);
+}
+
+void draw_pass(const Picture& p) {
+  const Texts& t = texts[p.kind];
+  const int sets = vary_begin(p.k, 0);
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    for (int i = sol_first; i < sol_last; ++i) {
+      const double* x = abscissa(p, s);
+      if (first_drawn(p, i)) draw_curve(p, x, result1[s][i], t.first, i);
+      if (second_drawn(p)) draw_curve(p, x, result2[s][i], t.second, i);
+      if (p.polar) from_polar(s, i, p.points);
+    }
+  }
+  vary_end();
+}
+
+const char* argument_name(int k, char* buffer) {
+  if (k == INV_EIGENS) return cur_problem->Par_Name[cur_problem->varparnum];
+  if (k == INV_HARMONICS) return lang_text("External FREQUENCY\0Частота"_cp);
+  if (dyn_arg >= 1) {
+    std::snprintf(buffer, 16, " X[%1d] ", dyn_arg);
+    return buffer;
+  }
+  return lang_text(" TIME \0Время"_cp);
+}
+
+void final_pause(const std::string& file) {
+  char message[LINE * 2];
+  std::snprintf(message, LINE, lang_text(" Friction is <%s>.\0 Трение <%s>."_cp),
+                lang_text(cur_problem->friction ? "ON\0ВКЛ"_cp : "OFF\0ВЫКЛ"_cp));
+  if (!file.empty()) {
+    screen_image_save(file.c_str());
+    plot_select_panel(PANEL_PLOT, 0, " ");
+    message[0] = '\0';
+  }
+  std::snprintf(message + std::strlen(message), LINE, "%s",
+                lang_text(" * FINAL PAUSE *\0 * Последняя пауза *"_cp));
+  plot_panel_message(PANEL_STATUS, message);
+  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  plot_pause();
+}
+}  // namespace
+
+int results_show(int k, int save) {
+  if (k < INV_EIGENS || k > INV_DYNAMICS) return 0;
+  problem_rec& pr = *cur_problem;
+  if (!pr.results_ready[k]) {
+    msg_box(lang_text(" * Message * \0 Сообщение"_cp),
+            lang_text(" No Graphics Available.\0 Задача еще не решена."_cp));
+    return 0;
+  }
+  std::string file;
+  if (save) {
+    const char* name = get_file_name("*.SCR", 1);
+    if (name) file = name;
+  }
+  if (pr.points[k] <= 1) {
+    solution_list(k);
+    return 0;
+  }
+  const int n = pr.nstsv;
+  Picture p{k, k, pr.points[k], false, 0, 0};
+  if (k == INV_HARMONICS && harm_mode > 2) p.kind = 4, p.polar = true;
+  if (sol_first < 0 || sol_first >= n) sol_first = 0;
+  if (sol_last != sol_first + 1) sol_last = int16_t(n);
+  scale_pass(p);
+  const int ticks_ok = plot_digits(0) == 0;
+  graphics_enter(18);
+  p.curve_color = plot_panel_colors[PANEL_PLOT][1];
+  p.highlight = colour_switch ? PLOT_HIGHLIGHT_COLOR : PLOT_HIGHLIGHT_MONO;
+  picture_fixed_texts(lang_text(texts[p.kind].title));
+  picture_side_texts(k);
+  char name[16];
+  plot_ctx->arg_name = argument_name(k, name);
+  plot_ctx->fun_name = lang_text(texts[p.kind].function);
+  if (ticks_ok) plot_digits(1);
+  draw_pass(p);
+  final_pause(file);
+  graphics_leave();
+  return 0;
+}
+
+int solution_choice() {
+  const int n = cur_problem->nstsv;
+  static const char* const numbers[] = {" 1 ", " 2 ", " 3 "};
+  const char* choices[NMAX + 2] = {lang_text("ALL\0ВСЕ"_cp)};
+  for (int i = 0; i < n; ++i) choices[i + 1] = numbers[i];
+  choices[n + 1] = nullptr;
+  const char* pauses = lang_text("Wanna see pictures with Pauses ?\0Просмотр решений с Паузами ?"_cp);
+  int e = 4 * n + 4;
+  if (int(std::strlen(pauses)) > e) e = int(std::strlen(pauses));
+  const int c = (78 - e) / 2;
+  const int win = w_open(6, c, 12, c + e + 2, lang_text("Choice\0Выбор"_cp));
+  if (win < 0) return 0;
+  w_text_win(win, 1, 1, lang_text("Wanna see solution number :\0Смотреть решение номер :"_cp));
+  const int i = menu_simple(win, 2, 1, choices, 1);
+  if (i > 0) {
+    sol_first = int16_t(i - 1);
+    sol_last = int16_t(i);
+  } else {
+    sol_first = 0;
+    sol_last = int16_t(n);
+  }
+  if (i <= 0 || cur_problem->friction != 0) {
+    w_text_win(win, 2, 1, pauses);
+    const char* answers[] = {lang_text(" No \0 Нет"_cp), lang_text(" Yes \0 Да  "_cp), nullptr};
+    sol_step = menu_simple(win, 3, 1, answers, 1) == 1 ? 1 : 0;
+  }
+  w_close(win);
+  return 0;
+}
