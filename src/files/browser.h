@@ -28,6 +28,9 @@ uint16_t dos_time(int hour, int minute, int second);
 char browser_separator();
 std::string browser_line(const BrowserEntry& e);
 
+// A listing holds at most this many entries (the list window's rows are 16-bit).
+constexpr std::size_t BROWSER_MAX_ENTRIES = 30000;
+
 // Reads dir: every directory (the parent entry outside the root), then the
 // files matching pattern (CP866). Hidden names (a leading dot) are left out.
 bool browser_read(const std::filesystem::path& dir, const char* pattern, BrowserListing& out);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <utility>
 
 #include "files/browser.h"
@@ -69,49 +70,68 @@ void stamp(BrowserEntry& e, const fs::path& p) {
   if (!e.is_dir) e.size = int64_t(st.st_size);
 }
 
-int upper_at(const std::string& s, std::size_t i) {
-  return i < s.size() ? kz_toupper(static_cast<unsigned char>(s[i])) : -1;
-}
-
-int compare_text(const std::string& a, const std::string& b) {
-  for (std::size_t i = 0;; ++i) {
-    int x = upper_at(a, i), y = upper_at(b, i);
-    if (x != y) return x < y ? -1 : 1;
-    if (x < 0) return 0;
-  }
-}
-
-std::string extension(const BrowserEntry& e) {
-  const std::string shown = file_display_name(e.name);
+std::string extension_of(const std::string& shown) {
   const std::size_t dot = shown.rfind('.');
   return dot == std::string::npos || dot == 0 ? "" : shown.substr(dot + 1);
 }
 
-template <class T>
-int compare_values(T a, T b) {
-  return a < b ? -1 : a > b ? 1 : 0;
+std::string upper(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = char(kz_toupper(static_cast<unsigned char>(c)));
+  return u;
 }
 
-int compare(const BrowserEntry& a, const BrowserEntry& b, int key) {
-  switch (key) {
-    case SORT_NAME: return compare_text(file_display_name(a.name), file_display_name(b.name));
-    case SORT_EXT: return compare_text(extension(a), extension(b));
-    case SORT_SIZE: return compare_values(a.size, b.size);
-    case SORT_DATE: return compare_values(a.date, b.date);
-    case SORT_TIME: return compare_values(a.time, b.time);
-    default: return 0;
-  }
+// An entry's key, made once per sort: a text (name or extension, upper
+// case, CP866) or a number (size, date or time).
+struct SortItem {
+  std::string text;
+  int64_t number = 0;
+  BrowserEntry* entry = nullptr;
+};
+
+SortItem sort_item(BrowserEntry& e, int key) {
+  SortItem item;
+  item.entry = &e;
+  const std::string shown = file_display_name(e.name);
+  if (key == SORT_NAME) item.text = upper(shown);
+  else if (key == SORT_EXT) item.text = upper(extension_of(shown));
+  else if (key == SORT_SIZE) item.number = e.size;
+  else if (key == SORT_DATE) item.number = e.date;
+  else item.number = e.time;
+  return item;
+}
+
+// Byte order of the upper-cased CP866 text: blanks and dots before digits
+// and letters, Latin before Cyrillic, as the padded display lines compare.
+bool precedes(const SortItem& a, const SortItem& b, int key, int direction) {
+  int c;
+  if (key == SORT_NAME || key == SORT_EXT) c = a.text.compare(b.text);  // as unsigned bytes
+  else c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+  return direction ? c < 0 : c > 0;
 }
 
 // The exchange sort: every later entry that should precede position i is
-// swapped into it.
-void exchange_sort(std::vector<BrowserEntry>& v, std::size_t from, std::size_t to, int key,
-                   int direction) {
-  for (std::size_t i = from; i < to; ++i)
-    for (std::size_t j = i + 1; j < to; ++j) {
-      int c = compare(v[j], v[i], key);
-      if (direction ? c < 0 : c > 0) std::swap(v[i], v[j]);
-    }
+// swapped into it. Beyond a few thousand entries its square time would
+// freeze the screen, so a stable sort by the same key takes over (entries
+// with equal keys may then come in another order).
+constexpr std::size_t EXCHANGE_MAX = 2000;
+
+void sort_group(std::vector<BrowserEntry>& v, std::size_t from, std::size_t to, int key,
+                int direction) {
+  std::vector<SortItem> items;
+  for (std::size_t i = from; i < to; ++i) items.push_back(sort_item(v[i], key));
+  auto before = [&](const SortItem& a, const SortItem& b) { return precedes(a, b, key, direction); };
+  if (items.size() <= EXCHANGE_MAX) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      for (std::size_t j = i + 1; j < items.size(); ++j)
+        if (before(items[j], items[i])) std::swap(items[i], items[j]);
+  } else {
+    std::stable_sort(items.begin(), items.end(), before);
+  }
+  std::vector<BrowserEntry> sorted;
+  sorted.reserve(items.size());
+  for (SortItem& item : items) sorted.push_back(std::move(*item.entry));
+  std::move(sorted.begin(), sorted.end(), v.begin() + std::ptrdiff_t(from));
 }
 }  // namespace
 
@@ -140,7 +160,7 @@ bool browser_read(const fs::path& dir, const char* pattern, BrowserListing& out)
   }
   std::vector<BrowserEntry> files;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
+    if (ec || out.entries.size() + files.size() >= BROWSER_MAX_ENTRIES) break;
     BrowserEntry e;
     e.name = it->path().filename().string();
     if (e.name.empty() || e.name[0] == '.') continue;
@@ -160,6 +180,6 @@ bool browser_read(const fs::path& dir, const char* pattern, BrowserListing& out)
 
 void browser_sort(BrowserListing& l, int key, int direction) {
   if (key <= SORT_NONE || key > SORT_TIME) return;
-  exchange_sort(l.entries, 0, std::size_t(l.dir_count), key, direction);
-  exchange_sort(l.entries, std::size_t(l.dir_count), l.entries.size(), key, direction);
+  sort_group(l.entries, 0, std::size_t(l.dir_count), key, direction);
+  sort_group(l.entries, std::size_t(l.dir_count), l.entries.size(), key, direction);
 }

@@ -99,6 +99,11 @@ std::string title_of(const BrowserListing& l) {
   return t;
 }
 
+// The dialogs over the list leave their own hints on the status line.
+void say_hint() {
+  if (st_get_window() > 0) st_say(list_hint, -1);
+}
+
 int first_cursor(const BrowserListing& l, const std::string& name) {
   if (name.empty()) return 0;
   for (int i = 0; i < int(l.entries.size()) && i < VISIBLE; ++i)
@@ -123,8 +128,10 @@ int run_keys(const BrowserListing& l, FileListState& s, int& chosen) {
     else if (k == key::end) move_to(s, s.count - 1);
     else if (k >= key::f(5) && k <= key::f(8)) {
       if (browser_operation(k, l.dir, l.entries[std::size_t(s.current)])) return LIST_AGAIN;
+      say_hint();
     } else if (k == key::f(2) || k == key::f(3) || k == key::f(4) || k == key::f(9)) {
       not_norton(k);
+      say_hint();
     }
   }
 }
@@ -153,7 +160,7 @@ int browser_run_list(const BrowserListing& l, const std::string& cursor_name, in
   s.current = first_cursor(l, cursor_name);
   mark(s, window_table[inner].select_attr);
   const char* previous_hint = st_get_hint();
-  if (st_get_window() > 0) st_say(list_hint, -1);
+  say_hint();
   mouse_ctx_hooks[CTX_FILE] = list_mouse_answer;
   ctx_push(CTX_FILE, &s, inner, 1, list_keys, list_hint);
   busy_keys(1);

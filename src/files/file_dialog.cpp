@@ -25,7 +25,9 @@ namespace {
 constexpr int FIELD_CHARS = 128;  // POSIX paths outgrow the 32 of the window
 constexpr int FIELD_WIDTH = 31;
 
+// A pattern that is a full path of its own is not put under the output directory.
 std::string start_text(const char* pattern) {
+  if (pattern && pattern[0] == '/') return pattern;
   std::string text = files_output_dir ? files_output_dir : "";
   if (!text.empty() && text.back() != '/') text += '/';
   return text + (pattern ? pattern : "");

@@ -114,4 +114,25 @@ TEST(BrowserSort, EachKeyAndDirectionKeepsDirectoriesFirst) {
     EXPECT_EQ(names(l), c.order) << "key " << c.key << " direction " << c.direction;
   }
 }
+
+TEST(BrowserSort, LargeGroupsAreSortedByTheSameKey) {
+  BrowserListing l;
+  l.entries.push_back(entry("..", 0, 0, 0, true));
+  l.dir_count = 1;
+  unsigned seed = 12345;
+  for (int i = 0; i < 2500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    l.entries.push_back(entry("f" + std::to_string(i), int64_t(seed % 100000), 0, 0));
+  }
+  for (int direction : {1, 0}) {
+    BrowserListing s = l;
+    browser_sort(s, SORT_SIZE, direction);
+    EXPECT_EQ(s.entries[0].name, "..");
+    ASSERT_EQ(s.entries.size(), l.entries.size());
+    for (std::size_t i = 2; i < s.entries.size(); ++i)
+      ASSERT_TRUE(direction ? s.entries[i - 1].size <= s.entries[i].size
+                            : s.entries[i - 1].size >= s.entries[i].size)
+          << i;
+  }
+}
 }  // namespace
