@@ -1,6 +1,7 @@
 // The file-name field.
 #include "files/file_field.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 

@@ -39,8 +39,12 @@ int ask(int win) {
 }  // namespace
 
 int hard_error_handler(int /*error_word*/, int device_word) {
+  // In graphics mode the text screen is frozen under the picture; it is
+  // shown for the question and the picture comes back after it.
   const bool graphics = plat_in_graphics();
+  const int16_t frozen = screen_frozen;
   if (graphics) plat_graphics_mode(false);
+  screen_frozen = 0;
   int answer = HARD_FAIL;
   if (device_word & 0x8000) {
     msg_box("Hard Error", " * Device ERROR * ");
@@ -52,6 +56,7 @@ int hard_error_handler(int /*error_word*/, int device_word) {
       w_close(win);
     }
   }
+  screen_frozen = frozen;
   if (graphics) plat_graphics_mode(true);
   return answer;
 }

@@ -222,11 +222,16 @@ TEST_F(IobTest, HardErrorWindowNamesTheMediumOrTheDrive) {
 }
 
 TEST_F(IobTest, HardErrorInGraphicsModeAsksOnTheTextScreenAndGoesBack) {
+  const std::string prefix = (dir / "graph").string();
+  open_headless("<snap g> <Esc>", prefix);
   plat_graphics_mode(true);
-  open_headless("<Esc>");
-  plat_graphics_mode(true);
+  screen_frozen = 1;  // as graphics mode keeps it
   EXPECT_EQ(hard_error_handler(0x0A, 0), HARD_FAIL);
   EXPECT_TRUE(plat_in_graphics());
+  EXPECT_EQ(screen_frozen, 1);
+  screen_frozen = 0;
   plat_graphics_mode(false);
+  const std::string screen = read_text(prefix + "-g.txt");
+  EXPECT_NE(screen.find(" (R)etry ,(A)bort or Press <ESC> ? "), std::string::npos) << screen;
 }
 }  // namespace
