@@ -34,7 +34,8 @@ constexpr std::size_t BROWSER_MAX_ENTRIES = 30000;
 // Reads dir: every directory (the parent entry outside the root), then the
 // files matching pattern (CP866). Hidden names (a leading dot) are left out.
 bool browser_read(const std::filesystem::path& dir, const char* pattern, BrowserListing& out);
-// Sorts the directories and the files each by itself with the current sort state.
+// Sorts the directories and the files each by itself (key BrowserSortKey,
+// direction 1 ascending).
 void browser_sort(BrowserListing& l, int key, int direction);
 
 // The list window. Returns -1 for Esc, 1 to list again, or 2 with the
@@ -45,7 +46,9 @@ constexpr int LIST_SELECT = 2;
 int browser_run_list(const BrowserListing& l, const std::string& cursor_name, int& chosen);
 
 // The file operations; each answers true when the file system call succeeded.
-// A relative target is taken inside dir. Nothing here runs a command.
+// Targets are typed text (CP866); a relative one is taken inside dir, an
+// existing directory takes the entry under its own name. Nothing here runs
+// a command.
 bool browser_copy(const std::filesystem::path& dir, const BrowserEntry& e, const std::string& target);
 bool browser_rename(const std::filesystem::path& dir, const BrowserEntry& e, const std::string& target);
 bool browser_mkdir(const std::filesystem::path& dir, const std::string& name);

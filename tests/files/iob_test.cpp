@@ -63,8 +63,11 @@ TEST_F(IobHooked, CreateOverAnExistingFileReplacesIt) {
 TEST_F(IobHooked, ReadPastTheEndReportsClosesAndAnswersZero) {
   const std::string name = (dir / "sixty.bin").string();
   write_file(name, std::string(60, 'z'));
-  const int unit = iob_open_old(name.c_str(), 0);
+  testing::internal::CaptureStdout();
+  const int unit = iob_open_old(name.c_str(), 1);
+  const std::string opened = testing::internal::GetCapturedStdout();
   ASSERT_GT(unit, 0);
+  EXPECT_EQ(opened, "\n?IOB-I-OPEN Old File <" + name + ">. LUN= " + std::to_string(unit) + ".\n");
   char buffer[100];
   testing::internal::CaptureStdout();
   EXPECT_EQ(iob_read(unit, buffer, 100), 0);
