@@ -111,3 +111,20 @@ TEST_F(Display, NoResultsNoPicture) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Display, ForcingShapesUntilEscAfterTheThird) {
+  install_oscillator({1, 0, 4});
+  cur_problem->Tick1 = 0.1, cur_problem->Tick2 = 0.2, cur_problem->Tick3 = 0.3;
+  cur_problem->rhsvar = 7;
+  for (int k : {int(key::enter), int(key::enter), 27}) key_stuff(k);
+  EXPECT_EQ(rhs_shapes_show(), 0);
+  EXPECT_EQ(cur_problem->rhsvar, 7);
+  // The third picture is shape 2, a pulse of height 1 on (0.1, 0.2] over
+  // 0 <= t <= 0.42: its window holds that with a tenth to spare.
+  EXPECT_LE(plot_ctx->xmin, -0.042 + 1e-12);
+  EXPECT_GE(plot_ctx->xmax, 0.462 - 1e-12);
+  EXPECT_LE(plot_ctx->ymin, -0.1 + 1e-12);
+  EXPECT_GE(plot_ctx->ymax, 1.1 - 1e-12);
+}
+}  // namespace
