@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "investigations/investigations.h"
 #include "problem/problem.h"
@@ -163,4 +164,42 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   menu_free_all();
 }
 
+}  // namespace
+
+namespace {
+// The progress bar as the screen shows it after each point: cells of the
+// interior row of the window 9..11 x 15..66 with the red background.
+std::vector<int> bar_lengths;
+void record_bar() {
+  int red = 0;
+  for (int c = 0; c < 50; ++c) {
+    const Cell& cell = composite_image[10][16 + c];
+    if (cell.attr == col_bg * col_red && cell.ch == ' ') ++red;
+  }
+  bar_lengths.push_back(red);
+}
+
+TEST_F(Interactive, ProgressBarGrowsBy50CellsOverTheRange) {
+  struct Case {
+    int points;
+    bool harmonics;
+  };
+  for (const Case c : {Case{20, false}, Case{7, false}, Case{40, true}}) {
+    SCOPED_TRACE(c.points);
+    install_oscillator({2, 0.4, 18});
+    const int k = c.harmonics ? 2 : 1;
+    cur_problem->range_start[k] = 1;
+    cur_problem->range_end[k] = 4;
+    cur_problem->points[k] = int16_t(c.points);
+    bar_lengths.clear();
+    call_register(record_bar, "record_bar");
+    if (c.harmonics)
+      harm_run();
+    else
+      eigen_run();
+    call_unregister(record_bar);
+    ASSERT_EQ(int(bar_lengths.size()), c.points);
+    for (int p = 0; p < c.points; ++p) EXPECT_EQ(bar_lengths[p], 50 * (p + 1) / c.points) << p;
+  }
+}
 }  // namespace
