@@ -11,6 +11,7 @@
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "test_support.h"
+#include "platform/platform.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -201,5 +202,34 @@ TEST_F(Interactive, ProgressBarGrowsBy50CellsOverTheRange) {
     ASSERT_EQ(int(bar_lengths.size()), c.points);
     for (int p = 0; p < c.points; ++p) EXPECT_EQ(bar_lengths[p], 50 * (p + 1) / c.points) << p;
   }
+}
+}  // namespace
+
+namespace {
+std::vector<std::string> bar_texts;
+void record_bar_text() {
+  std::string row;
+  for (int c = 0; c < 50; ++c) row += char(composite_image[10][16 + c].ch);
+  bar_texts.push_back(row);
+}
+
+TEST_F(Interactive, ResonanceMessageStaysReadableOnTheBar) {
+  install_oscillator({1, 0, 4});
+  cur_problem->friction = 0;
+  cur_problem->range_start[2] = 1;
+  cur_problem->range_end[2] = 3;
+  cur_problem->points[2] = 5;  // 1, 1.5, 2, 2.5, 3
+  bar_texts.clear();
+  call_register(record_bar_text, "record_bar_text");
+  const int64_t before = plat_ticks_ms();
+  harm_run();
+  const int64_t spent = plat_ticks_ms() - before;
+  call_unregister(record_bar_text);
+  ASSERT_EQ(bar_texts.size(), 5u);
+  EXPECT_EQ(bar_texts[1].find("Resonance"), std::string::npos);
+  EXPECT_EQ(bar_texts[2].substr(1, 37), " Resonance point. PRESS  Any  KEY ...");
+  EXPECT_EQ(bar_texts[4].substr(1, 37), " Resonance point. PRESS  Any  KEY ...");
+  EXPECT_GE(spent, 1000);  // the one-second tone, on the virtual clock
+  EXPECT_EQ(result1[0][0][2], 0.0);
 }
 }  // namespace
