@@ -4,6 +4,7 @@
 
 #include "app/menu_tree.h"
 #include "app/startup.h"
+#include "investigations/results_display.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -15,6 +16,8 @@ void (*uv_release_hook)() = nullptr;
 
 namespace {
 int top_window = -1;
+const char* const credits = " VIBE  Study of Linear Vibrations  ver. " VIBE_VERSION "\0"
+                            " VIBE  Изучение линейных колебаний  вер. " VIBE_VERSION ""_cp;
 
 void open_screen_lines() {
   int status = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
@@ -29,10 +32,8 @@ void open_screen_lines() {
 void one_pass() {
   w_clear_win(top_window, col_bg * col_cyan);
   clock_set(top_window, 0, 72, col_bg * col_lightgray + col_black);  // redrawn at the next tick
-  w_text_win_attr(top_window, 0, 0,
-                  lang_text(" VIBE  Study of Linear Vibrations  ver. " VIBE_VERSION "\0"
-                            " VIBE  Изучение линейных колебаний  вер. " VIBE_VERSION ""_cp),
-                  col_lightgray + col_bright + col_bg * col_black);
+  inv_credits = lang_text(credits);  // the pictures show it too
+  w_text_win_attr(top_window, 0, 0, inv_credits, col_lightgray + col_bright + col_bg * col_black);
   app_mouse_check();
   menu_tree_build();
   menu_driver(main_menu);

@@ -7,6 +7,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/screen_image.h"
 #include "investigations/investigations.h"
+#include "investigations/results_display.h"
 #include "music/music.h"
 #include "problem/problem.h"
 #include "problem/vary.h"
@@ -263,7 +264,7 @@ void add_control_menu() {
 
 void add_graphics_menu() {
   const ItemDef items[] = {
-      {"H(t) RHS\0Правые части задачи Коши"_cp, 'h', nullptr,
+      {"H(t) RHS\0Правые части задачи Коши"_cp, 'h', rhs_shapes_item,
        "    Graphics of Dynamics Right Hand Side.\0"
        "    Просмотр графиков внешних воздействий (задача динамики)"_cp,
        "Graph\\H(t)"},

@@ -21,7 +21,10 @@ int16_t eigen_point(double* p, double* q) {
     M_FQREig(m, first_order_matrix, p, q, kind, m);
     eigen_damped_order(m, p, q);
   } else {
-    M_FGenEig(n, cc, aa, p, first_order_matrix);
+    // A singular mass matrix (reached by varying a parameter) is reported
+    // like the friction route's, not stored as zero frequencies.
+    const int16_t code = M_FGenEig(n, cc, aa, p, first_order_matrix);
+    if (code != 0) return code;
     eigen_undamped_order(n, p, first_order_matrix);
     for (int i = 0; i < n; ++i) q[i] = 0.0;
   }
