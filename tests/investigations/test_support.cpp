@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,9 @@ double osc_values[4] = {1.0, 0.0, 1.0, -7777.0};
 
 BatchResult run_batch(const std::string& investigation, const std::vector<std::string>& options) {
   BatchOptions b;
-  const std::string out = ::testing::TempDir() + "investigations_batch.csv";
+  // ctest runs the cases as parallel processes: each needs its own file.
+  const std::string out =
+      ::testing::TempDir() + "investigations_batch_" + std::to_string(getpid()) + ".csv";
   std::remove(out.c_str());
   EXPECT_TRUE(batch_option("--batch=" + investigation, b));
   for (const auto& o : options) EXPECT_TRUE(batch_option(o, b)) << o;
