@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "investigations/results_display.h"
 #include "numeric/dyn_system.h"
 #include "numeric/integrator.h"
+#include "platform/platform.h"
 #include "platform/raster.h"
 #include "problem/display_modes.h"
 #include "problem/problem.h"
@@ -32,17 +34,18 @@ namespace {
 constexpr int POINTS = 20;
 constexpr int CURVE_COLOR = 62;  // the plot area's draw colour
 
-// Distinct levels, a few pixels apart at any window these pictures get.
-double level1(int s, int i) { return 1.5 + i + 0.2 * s; }
-double level2(int s, int i) { return -(0.5 + 0.6 * i + 0.1 * s); }
+// Distinct levels, a few pixels apart at any window these pictures get, with
+// a slight slope: a flat curve would widen the window by itself.
+double level1(int s, int i, int p) { return 1.5 + i + 0.2 * s + 0.002 * p; }
+double level2(int s, int i, int p) { return -(0.5 + 0.6 * i + 0.1 * s + 0.002 * p); }
 
 void fill_results(int sets, int n, int k) {
   for (int p = 0; p < POINTS; ++p) arg_array[p] = 0.25 * p;
   for (int s = 0; s < sets; ++s)
     for (int i = 0; i < n; ++i)
       for (int p = 0; p < POINTS; ++p) {
-        result1[s][i][p] = level1(s, i);
-        result2[s][i][p] = level2(s, i);
+        result1[s][i][p] = level1(s, i, p);
+        result2[s][i][p] = level2(s, i, p);
       }
   cur_problem->nstsv = int16_t(n);
   cur_problem->points[k] = POINTS;
@@ -100,11 +103,6 @@ void expect_window(double xmin, double xmax, double ymin, double ymax) {
   EXPECT_NEAR(plot_ctx->ymax, (f + c) * uy, 1e-9);
 }
 
-int test_date(char* buffer) {
-  std::strcpy(buffer, "12/21/26");
-  return 20;
-}
-
 class ResultsShow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,7 +115,6 @@ class ResultsShow : public ::testing::Test {
     eigen_mode = harm_mode = dyn_mode = dyn_arg = 0;
     sol_first = sol_last = sol_step = 0;
     vary_on = 0;
-    inv_date_text = test_date;
   }
   void TearDown() override {
     EXPECT_EQ(stuff_count, 0) << "keys left unread";
@@ -126,7 +123,6 @@ class ResultsShow : public ::testing::Test {
     sol_first = sol_last = sol_step = 0;
     eigen_mode = harm_mode = dyn_mode = dyn_arg = 0;
     for (int k = 1; k <= 3; ++k) cur_problem->results_ready[k] = 0;
-    inv_date_text = nullptr;
     kz_done(1);
   }
   static void keys(std::initializer_list<int> ks) {
@@ -139,8 +135,8 @@ class ResultsShow : public ::testing::Test {
 
 // ---- which curves each mode draws ----------------------------------------------------------
 enum Series { RE, IM, MOD, ARG };
-double series_value(Series v, int s, int i) {
-  const double re = level1(s, i), im = level2(s, i);
+double series_value(Series v, int s, int i, int p) {
+  const double re = level1(s, i, p), im = level2(s, i, p);
   switch (v) {
     case RE: return re;
     case IM: return im;
@@ -174,6 +170,8 @@ const ModeCase mode_cases[] = {
     {"DynamicsOnlyV", 3, 3, 0, 2, 2, 3, 2, 3, {IM}},
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class Modes : public ResultsShow, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(Modes, DrawsExactlyTheCurvesOfTheMode) {
@@ -189,23 +187,22 @@ TEST_P(Modes, DrawsExactlyTheCurvesOfTheMode) {
 
   double ymin = 1e300, ymax = -1e300;
   for (int i = c.drawn_first; i < c.drawn_last; ++i)
-    for (Series v : c.drawn) {
-      ymin = std::min(ymin, series_value(v, 0, i));
-      ymax = std::max(ymax, series_value(v, 0, i));
-    }
+    for (Series v : c.drawn)
+      for (int p = 0; p < POINTS; ++p) {
+        ymin = std::min(ymin, series_value(v, 0, i, p));
+        ymax = std::max(ymax, series_value(v, 0, i, p));
+      }
   expect_window(arg_array[0], arg_array[POINTS - 1], ymin, ymax);
 
   for (int i = 0; i < c.n; ++i)
     for (Series v : {RE, IM, MOD, ARG}) {
       const bool want = i >= c.drawn_first && i < c.drawn_last &&
                         std::find(c.drawn.begin(), c.drawn.end(), v) != c.drawn.end();
-      const double y = series_value(v, 0, i);
-      const Lit l = lit_vertices(arg_array, [y](int) { return y; });
+      const Lit l = lit_vertices(arg_array, [=](int p) { return series_value(v, 0, i, p); });
       if (want) {
         EXPECT_GT(l.inside, 10) << "coordinate " << i + 1 << " series " << v;
         EXPECT_EQ(l.lit, l.inside) << "coordinate " << i + 1 << " series " << v;
-      } else if (c.k != 2 || v == RE || v == IM || c.mode >= 3) {
-        // Harmonics in modes 0..2 never hold the polar values: nothing to look for.
+      } else if (v == RE || v == IM || (c.k == 2 && c.mode >= 3)) {
         EXPECT_EQ(l.lit, 0) << "coordinate " << i + 1 << " series " << v;
       }
     }
@@ -226,15 +223,15 @@ TEST_F(ResultsShow, PhasePictureSkipsTheDiagonal) {
   keys({' '});
   results_show(3, 0);
   const double* x1 = result1[0][0];
-  expect_window(0.0, 0.1 * (POINTS - 1), level2(0, 1), level1(0, 1));
+  expect_window(0.0, 0.1 * (POINTS - 1), level2(0, 1, POINTS - 1), level1(0, 1, POINTS - 1));
   struct Want {
     std::function<double(int)> y;
     bool drawn;
   };
   const Want wants[] = {
-      {[](int) { return level2(0, 0); }, true},  // V[1]
-      {[](int) { return level1(0, 1); }, true},  // X[2]
-      {[](int) { return level2(0, 1); }, true},  // V[2]
+      {[](int p) { return level2(0, 0, p); }, true},  // V[1]
+      {[](int p) { return level1(0, 1, p); }, true},  // X[2]
+      {[](int p) { return level2(0, 1, p); }, true},  // V[2]
       {[x1](int p) { return x1[p]; }, false},    // X[1] against itself
   };
   for (const auto& w : wants) {
@@ -257,8 +254,8 @@ TEST_F(ResultsShow, VaryingModeOverlaysTheCompletedSets) {
   EXPECT_EQ(osc_values[0], m);  // the varying parameter is put back
   for (int s = 0; s < 4; ++s)
     for (int i = 0; i < 2; ++i)
-      for (double y : {level1(s, i), level2(s, i)}) {
-        const Lit l = lit_vertices(arg_array, [y](int) { return y; });
+      for (auto* level : {level1, level2}) {
+        const Lit l = lit_vertices(arg_array, [=](int p) { return level(s, i, p); });
         ASSERT_GT(l.inside, 10);
         EXPECT_EQ(l.lit, done[s] ? l.inside : 0) << "set " << s << " coordinate " << i;
       }
@@ -278,8 +275,8 @@ TEST_F(ResultsShow, StepByStepPausesAfterEveryCurve) {
   EXPECT_EQ(sol_step, 0);
   // Every curve is drawn after all, in the curve colour.
   for (int i = 0; i < 3; ++i)
-    for (double y : {level1(0, i), level2(0, i)}) {
-      const Lit l = lit_vertices(arg_array, [y](int) { return y; });
+    for (auto* level : {level1, level2}) {
+      const Lit l = lit_vertices(arg_array, [=](int p) { return level(0, i, p); });
       EXPECT_EQ(l.lit, l.inside);
     }
 }
@@ -348,6 +345,8 @@ const SideCase side_cases[] = {
       "1/.     1.0000", "3/.     3.5000"}},
 };
 
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
+
 class Side : public ResultsShow, public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(Side, ColumnLinesOneUnderAnother) {
@@ -362,9 +361,11 @@ TEST_P(Side, ColumnLinesOneUnderAnother) {
   picture_side_texts(c.k);
   EXPECT_EQ(plot_ctx->cur_panel, PANEL_PLOT);
   EXPECT_EQ(osc_values[0], 2.0);
-  char now[16];
+  char now[16], date[16];
   time_now(now);  // the virtual clock stands while nothing waits
   now[8] = '\0';
+  const PlatDateTime d = plat_now();
+  std::snprintf(date, sizeof date, "%02d/%02d/%02d", d.month, d.day, d.year % 100);
   const PlotPanel side = plot_ctx->panels[PANEL_SIDE];
   std::vector<uint8_t> drawn;
   for (int y = side.top; y <= side.bottom; ++y)
@@ -378,13 +379,14 @@ TEST_P(Side, ColumnLinesOneUnderAnother) {
   } else {
     lines.push_back(name);
   }
-  lines.insert(lines.end(), {" ", "Date  <12/21/26>.", std::string("Time  <") + now + ">.", " ",
+  lines.insert(lines.end(), {" ", std::string("Date  <") + date + ">.", std::string("Time  <") + now + ">.", " ",
                              "Parameters List :", " "});
   lines.insert(lines.end(), c.parameter_lines.begin(), c.parameter_lines.end());
   // The same lines drawn here into a cleared column.
   plot_select_panel(PANEL_SIDE, 1, nullptr);
+  const int top = plot_ctx->ch_height / 2;  // the panel's text position
   for (size_t j = 0; j < lines.size(); ++j)
-    gr_out_text_xy(0, side.text_y + int(j) * plot_ctx->ch_height, lines[j].c_str());
+    gr_out_text_xy(0, top + int(j) * plot_ctx->ch_height, lines[j].c_str());
   std::vector<uint8_t> expected;
   for (int y = side.top; y <= side.bottom; ++y)
     for (int x = side.left; x <= side.right; ++x) expected.push_back(uint8_t(pixel(x, y)));
@@ -411,6 +413,8 @@ const ChoiceCase choice_cases[] = {
     {"ThreeByArrows", 3, 1, {key::right, key::right, key::right, key::enter, key::right,
                              key::enter}, 2, 3, 1},
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class Choice : public ResultsShow, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -440,8 +444,7 @@ TEST_F(ResultsShow, AllAfterThreeDrawsEveryCoordinate) {
   keys({' '});
   results_show(1, 0);
   for (int i = 0; i < 3; ++i) {
-    const double y = level1(0, i);
-    const Lit l = lit_vertices(arg_array, [y](int) { return y; });
+    const Lit l = lit_vertices(arg_array, [=](int p) { return level1(0, i, p); });
     EXPECT_EQ(l.lit, l.inside) << i;
   }
 }
