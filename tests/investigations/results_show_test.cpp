@@ -106,6 +106,7 @@ void expect_window(double xmin, double xmax, double ymin, double ymax) {
 class ResultsShow : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_lang = lang_flag;
     lang_flag = 0;
     kz_init(0);
     stuff_count = 0;
@@ -124,7 +125,9 @@ class ResultsShow : public ::testing::Test {
     eigen_mode = harm_mode = dyn_mode = dyn_arg = 0;
     for (int k = 1; k <= 3; ++k) cur_problem->results_ready[k] = 0;
     kz_done(1);
+    lang_flag = saved_lang;
   }
+  int16_t saved_lang = 0;
   static void keys(std::initializer_list<int> ks) {
     for (int k : ks) key_stuff(k);
   }
@@ -281,13 +284,19 @@ TEST_F(ResultsShow, StepByStepPausesAfterEveryCurve) {
     }
 }
 
-TEST_F(ResultsShow, NoResultsOnlyShowsTheMessage) {
-  fill_results(1, 2, 1);
-  cur_problem->results_ready[1] = 0;
-  std::vector<uint8_t> before(raster_pixels(), raster_pixels() + GR_WIDTH * GR_HEIGHT);
-  keys({key::enter});  // the message box's OK
-  EXPECT_EQ(results_show(1, 0), 0);
-  EXPECT_EQ(std::memcmp(before.data(), raster_pixels(), before.size()), 0);
+// No results: the message box; one point: the listing. Neither draws.
+TEST_F(ResultsShow, NoPictureWithoutResultsOrForOnePoint) {
+  for (int points : {0, 1}) {
+    fill_results(1, 2, 1);
+    if (points == 0) cur_problem->results_ready[1] = 0;
+    else cur_problem->points[1] = 1;
+    gr_init();
+    std::vector<uint8_t> before(raster_pixels(), raster_pixels() + GR_WIDTH * GR_HEIGHT);
+    keys({key::enter});  // the box's or the listing's OK
+    EXPECT_EQ(results_show(1, 0), 0);
+    EXPECT_EQ(stuff_count, 0) << points;
+    EXPECT_EQ(std::memcmp(before.data(), raster_pixels(), before.size()), 0) << points;
+  }
 }
 
 TEST_F(ResultsShow, SavedPictureRestoresTheSameFramebuffer) {
@@ -329,18 +338,21 @@ struct SideCase {
   const char* name;
   int k;
   int vary;
+  int16_t lang;
   const char* problem_name;
   std::vector<std::string> parameter_lines;  // after "Parameters List :" and " "
 };
 
 const SideCase side_cases[] = {
-    {"EigensArgument", 1, 0, "oscillator",
+    {"EigensArgument", 1, 0, 0, "oscillator",
      {"M = 2.000000", "B = 0.400000", "K is ARGUMENT."}},
-    {"HarmonicsAllValues", 2, 0, "oscillator",
+    {"HarmonicsAllValues", 2, 0, 0, "oscillator",
      {"M = 2.000000", "B = 0.400000", "K = 18.000000"}},
-    {"LongNameTwoLines", 3, 0, "Two Pendulums with Spring",
+    {"LongNameTwoLines", 3, 0, 0, "Two Pendulums with Spring",
      {"M = 2.000000", "B = 0.400000", "K = 18.000000"}},
-    {"VaryingValues", 1, 1, "oscillator",
+    {"RussianEigensArgument", 1, 0, 1, "oscillator",
+     {"M = 2.000000", "B = 0.400000", "Аргумент <K>"}},
+    {"VaryingValues", 1, 1, 0, "oscillator",
      {"M is VARYING.", "B = 0.400000", "K is ARGUMENT.", " ", "Values of M :", " ",
       "1/.     1.0000", "3/.     3.5000"}},
 };
@@ -351,6 +363,7 @@ class Side : public ResultsShow, public ::testing::WithParamInterface<SideCase> 
 
 TEST_P(Side, ColumnLinesOneUnderAnother) {
   const SideCase& c = GetParam();
+  lang_flag = c.lang;
   cur_problem->Problem_Name = c.problem_name;
   if (c.vary) {
     vary_on = 1, vary_par = 0, vary_count = 3;
@@ -379,14 +392,18 @@ TEST_P(Side, ColumnLinesOneUnderAnother) {
   } else {
     lines.push_back(name);
   }
-  lines.insert(lines.end(), {" ", std::string("Date  <") + date + ">.", std::string("Time  <") + now + ">.", " ",
-                             "Parameters List :", " "});
+  if (c.lang)
+    lines.insert(lines.end(), {" ", std::string("Дата  <") + date + ">.",
+                               std::string("Время <") + now + ">.", " ", "Список параметров :", " "});
+  else
+    lines.insert(lines.end(), {" ", std::string("Date  <") + date + ">.",
+                               std::string("Time  <") + now + ">.", " ", "Parameters List :", " "});
   lines.insert(lines.end(), c.parameter_lines.begin(), c.parameter_lines.end());
   // The same lines drawn here into a cleared column.
   plot_select_panel(PANEL_SIDE, 1, nullptr);
   const int top = plot_ctx->ch_height / 2;  // the panel's text position
   for (size_t j = 0; j < lines.size(); ++j)
-    gr_out_text_xy(0, top + int(j) * plot_ctx->ch_height, lines[j].c_str());
+    gr_out_text_xy(0, top + int(j) * plot_ctx->ch_height, cp866::from_utf8(lines[j]).c_str());
   std::vector<uint8_t> expected;
   for (int y = side.top; y <= side.bottom; ++y)
     for (int x = side.left; x <= side.right; ++x) expected.push_back(uint8_t(pixel(x, y)));
