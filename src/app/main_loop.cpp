@@ -32,8 +32,9 @@ void open_screen_lines() {
 void one_pass() {
   w_clear_win(top_window, col_bg * col_cyan);
   clock_set(top_window, 0, 72, col_bg * col_lightgray + col_black);  // redrawn at the next tick
-  inv_credits = lang_text(credits);  // the pictures show it too
-  w_text_win_attr(top_window, 0, 0, inv_credits, col_lightgray + col_bright + col_bg * col_black);
+  inv_credits = credits;  // the pair: the pictures show it too
+  w_text_win_attr(top_window, 0, 0, lang_text(credits),
+                  col_lightgray + col_bright + col_bg * col_black);
   app_mouse_check();
   menu_tree_build();
   menu_driver(main_menu);
