@@ -20,7 +20,8 @@ class FormTest : public TuiTest {
 
   void SetUp() override {
     TuiTest::SetUp();
-    log_path = std::string(::testing::TempDir()) + "form_tones.log";
+    // ctest runs the cases as parallel processes: each gets its own log.
+    log_path = std::string(::testing::TempDir()) + "form_tones_" + std::to_string(getpid()) + ".log";
     std::string keys = std::string(::testing::TempDir()) + "form_keys.txt";
     std::string guard;
     for (int i = 0; i < 300; ++i) guard += "<Esc> ";
