@@ -2,6 +2,7 @@
 // only Esc keys, so a modal wait that gets no stuffed key ends instead of
 // hanging; the SNAP key records the screen while a modal window waits.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -40,7 +41,8 @@ inline void snap_then_enter() {
 class ProblemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string path = std::string(::testing::TempDir()) + "problem_keys.txt";
+    std::string path =
+        std::string(::testing::TempDir()) + "problem_keys_" + std::to_string(getpid()) + ".txt";
     std::string guard;
     for (int i = 0; i < 100; ++i) guard += "<Esc> ";
     std::ofstream(path) << guard;

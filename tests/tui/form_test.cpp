@@ -1,4 +1,5 @@
 // Fields, pictures, both editors and the form reader, driven by stuffed keys.
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -22,7 +23,7 @@ class FormTest : public TuiTest {
     TuiTest::SetUp();
     // ctest runs the cases as parallel processes: each gets its own log.
     log_path = std::string(::testing::TempDir()) + "form_tones_" + std::to_string(getpid()) + ".log";
-    std::string keys = std::string(::testing::TempDir()) + "form_keys.txt";
+    std::string keys = std::string(::testing::TempDir()) + "form_keys_" + std::to_string(getpid()) + ".txt";
     std::string guard;
     for (int i = 0; i < 300; ++i) guard += "<Esc> ";
     std::ofstream(keys) << guard;
