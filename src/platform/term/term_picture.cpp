@@ -95,6 +95,9 @@ std::string position_rows(const char* text, std::size_t len) {
 
 std::string term_picture_frame(TermPicture mode, const uint32_t* rgb, const TermPictureArea& area,
                                int px_w, int px_h, int cols, int rows) {
+  // The program is single-threaded; the library would start workers.
+  static const bool one_thread = (chafa_set_n_threads(1), true);
+  (void)one_thread;
   std::vector<uint8_t> rgba(std::size_t(pic_w) * pic_h * 4);
   for (int i = 0; i < pic_w * pic_h; ++i) {
     rgba[i * 4 + 0] = uint8_t(rgb[i] >> 16);
