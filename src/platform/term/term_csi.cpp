@@ -56,55 +56,17 @@ Params parse(const std::string& s) {
 // Modifier bits from an xterm/kitty modifier parameter (1 + bits).
 int mods_of(int param) { return param > 1 ? (param - 1) & 7 : 0; }
 
-enum Nav { up, down, left, right, home, end, pgup, pgdn, ins, del, centre };
-
-int nav_code(Nav n, int mods) {
-  // plain, Ctrl, Alt scan codes of the BIOS enhanced keyboard
-  static constexpr unsigned char scans[][3] = {
-      {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D},
-      {0x47, 0x77, 0x97}, {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1},
-      {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3}, {0x4C, 0x8F, 0x4C}};
-  int col = (mods & term_mods::alt) ? 2 : (mods & term_mods::ctrl) ? 1 : 0;
-  return key::ext(scans[n][col]);
-}
-
-int fkey_code(int n, int mods) {
-  if (n <= 10) {
-    if (mods & term_mods::alt) return key::alt_f(n);
-    if (mods & term_mods::ctrl) return key::ctrl_f(n);
-    if (mods & term_mods::shift) return key::shift_f(n);
-    return key::f(n);
-  }
-  int i = n - 11;  // F11, F12
-  if (mods & term_mods::alt) return key::ext(0x8B + i);
-  if (mods & term_mods::ctrl) return key::ext(0x89 + i);
-  if (mods & term_mods::shift) return key::ext(0x87 + i);
-  return key::ext(0x85 + i);
-}
-
-int enter_code(int mods) {
-  if (mods & term_mods::alt) return key::ext(0x1C);
-  return (mods & term_mods::ctrl) ? key::ctrl_enter : key::enter;
-}
-int tab_code(int mods) {
-  if (mods & term_mods::alt) return key::ext(0xA5);
-  if (mods & term_mods::ctrl) return key::ext(0x94);
-  return (mods & term_mods::shift) ? key::shift_tab : key::tab;
-}
-int bksp_code(int mods) {
-  if (mods & term_mods::alt) return key::ext(0x0E);
-  return (mods & term_mods::ctrl) ? 0x7F : key::bksp;
-}
+using enum NavKey;
 
 // Keys of the VT220 "CSI n ~" form: n -> key (0 unknown).
 int tilde_code(int n, int mods) {
   switch (n) {
-    case 1: case 7: return nav_code(home, mods);
-    case 4: case 8: return nav_code(end, mods);
-    case 2: return nav_code(ins, mods);
-    case 3: return nav_code(del, mods);
-    case 5: return nav_code(pgup, mods);
-    case 6: return nav_code(pgdn, mods);
+    case 1: case 7: return nav_key_code(home, mods);
+    case 4: case 8: return nav_key_code(end, mods);
+    case 2: return nav_key_code(ins, mods);
+    case 3: return nav_key_code(del, mods);
+    case 5: return nav_key_code(pgup, mods);
+    case 6: return nav_key_code(pgdn, mods);
     case 11: case 12: case 13: case 14: case 15: return fkey_code(n - 10, mods);
     case 17: case 18: case 19: case 20: case 21: return fkey_code(n - 11, mods);
     case 23: case 24: return fkey_code(n - 12, mods);
@@ -131,18 +93,7 @@ static int character_key(char32_t cp, char32_t shifted, char32_t base, char32_t 
   if (mods & term_mods::alt) {
     if (int code = term_alt_code(latin)) return code;
   } else if (mods & term_mods::ctrl) {
-    char32_t k = term_latin_key(latin);
-    if (k >= 'a' && k <= 'z') return int(k - 'a' + 1);
-    if (k >= 'A' && k <= 'Z') return int(k - 'A' + 1);
-    switch (k) {
-      case '[': return 27;
-      case '\\': return 28;
-      case ']': return 29;
-      case '6': case '^': return 30;
-      case '-': case '_': return 31;
-      case '2': case '@': return key::ext(0x03);
-      default: break;
-    }
+    if (int code = ctrl_char_code(term_latin_key(latin))) return code;
   }
   char32_t typed = cp;
   if (text) typed = text;
@@ -174,21 +125,21 @@ void TermKeyDecoder::kitty_key(const std::string& raw, bool kitty_csi_u) {
   if (code >= 57344 && code <= 63743 && (code < 57399 || code > 57427)) return;  // other PUA keys
 
   switch (code) {
-    case 13: case 57414: push_key(enter_code(mods), mods); return;
-    case 9: push_key(tab_code(mods), mods); return;
-    case 8: case 127: push_key(bksp_code(mods), mods); return;
+    case 13: case 57414: push_key(enter_key_code(mods), mods); return;
+    case 9: push_key(tab_key_code(mods), mods); return;
+    case 8: case 127: push_key(bksp_key_code(mods), mods); return;
     case 27: push_key((mods & term_mods::alt) ? key::ext(0x01) : key::esc, mods); return;
-    case 57417: push_key(nav_code(left, mods), mods); return;
-    case 57418: push_key(nav_code(right, mods), mods); return;
-    case 57419: push_key(nav_code(up, mods), mods); return;
-    case 57420: push_key(nav_code(down, mods), mods); return;
-    case 57421: push_key(nav_code(pgup, mods), mods); return;
-    case 57422: push_key(nav_code(pgdn, mods), mods); return;
-    case 57423: push_key(nav_code(home, mods), mods); return;
-    case 57424: push_key(nav_code(end, mods), mods); return;
-    case 57425: push_key(nav_code(ins, mods), mods); return;
-    case 57426: push_key(nav_code(del, mods), mods); return;
-    case 57427: push_key(nav_code(centre, mods), mods); return;
+    case 57417: push_key(nav_key_code(left, mods), mods); return;
+    case 57418: push_key(nav_key_code(right, mods), mods); return;
+    case 57419: push_key(nav_key_code(up, mods), mods); return;
+    case 57420: push_key(nav_key_code(down, mods), mods); return;
+    case 57421: push_key(nav_key_code(pgup, mods), mods); return;
+    case 57422: push_key(nav_key_code(pgdn, mods), mods); return;
+    case 57423: push_key(nav_key_code(home, mods), mods); return;
+    case 57424: push_key(nav_key_code(end, mods), mods); return;
+    case 57425: push_key(nav_key_code(ins, mods), mods); return;
+    case 57426: push_key(nav_key_code(del, mods), mods); return;
+    case 57427: push_key(nav_key_code(centre, mods), mods); return;
     default: break;
   }
   if (code >= 57399 && code <= 57416) {  // keypad characters: KP_0..KP_9 . / * - + (Enter) = ,
@@ -247,13 +198,13 @@ void TermKeyDecoder::csi_done(unsigned char final) {
   if (p.get(1, 1, 1) == 3) return;  // kitty release event
   int code = 0;
   switch (final) {
-    case 'A': code = nav_code(up, mods); break;
-    case 'B': code = nav_code(down, mods); break;
-    case 'C': code = nav_code(right, mods); break;
-    case 'D': code = nav_code(left, mods); break;
-    case 'E': code = nav_code(centre, mods); break;
-    case 'H': code = nav_code(home, mods); break;
-    case 'F': code = nav_code(end, mods); break;
+    case 'A': code = nav_key_code(up, mods); break;
+    case 'B': code = nav_key_code(down, mods); break;
+    case 'C': code = nav_key_code(right, mods); break;
+    case 'D': code = nav_key_code(left, mods); break;
+    case 'E': code = nav_key_code(centre, mods); break;
+    case 'H': code = nav_key_code(home, mods); break;
+    case 'F': code = nav_key_code(end, mods); break;
     case 'P': case 'Q': case 'R': case 'S': code = fkey_code(final - 'P' + 1, mods); break;
     case 'Z': code = key::shift_tab; mods |= term_mods::shift; break;
     case '~':
@@ -267,10 +218,10 @@ void TermKeyDecoder::csi_done(unsigned char final) {
     case '^': code = tilde_code(p.get(0, 0, 0), term_mods::ctrl); break;
     case '@': code = tilde_code(p.get(0, 0, 0), term_mods::ctrl | term_mods::shift); break;
     case '$': code = tilde_code(p.get(0, 0, 0), term_mods::shift); mods = term_mods::shift; break;
-    case 'a': code = nav_code(up, 0); mods = term_mods::shift; break;
-    case 'b': code = nav_code(down, 0); mods = term_mods::shift; break;
-    case 'c': code = nav_code(right, 0); mods = term_mods::shift; break;
-    case 'd': code = nav_code(left, 0); mods = term_mods::shift; break;
+    case 'a': code = nav_key_code(up, 0); mods = term_mods::shift; break;
+    case 'b': code = nav_key_code(down, 0); mods = term_mods::shift; break;
+    case 'c': code = nav_key_code(right, 0); mods = term_mods::shift; break;
+    case 'd': code = nav_key_code(left, 0); mods = term_mods::shift; break;
     case 'I': push({TermEvent::focus_in}); return;
     case 'O':
       held = 0;  // releases while unfocused never arrive
@@ -292,20 +243,20 @@ void TermKeyDecoder::ss3_done(unsigned char final) {
   int mods = mods_of(seq.empty() ? 1 : std::atoi(seq.c_str()));
   int code = 0;
   switch (final) {
-    case 'A': code = nav_code(up, mods); break;
-    case 'B': code = nav_code(down, mods); break;
-    case 'C': code = nav_code(right, mods); break;
-    case 'D': code = nav_code(left, mods); break;
-    case 'E': code = nav_code(centre, mods); break;
-    case 'H': code = nav_code(home, mods); break;
-    case 'F': code = nav_code(end, mods); break;
+    case 'A': code = nav_key_code(up, mods); break;
+    case 'B': code = nav_key_code(down, mods); break;
+    case 'C': code = nav_key_code(right, mods); break;
+    case 'D': code = nav_key_code(left, mods); break;
+    case 'E': code = nav_key_code(centre, mods); break;
+    case 'H': code = nav_key_code(home, mods); break;
+    case 'F': code = nav_key_code(end, mods); break;
     case 'P': case 'Q': case 'R': case 'S': code = fkey_code(final - 'P' + 1, mods); break;
-    case 'M': code = enter_code(mods); break;
+    case 'M': code = enter_key_code(mods); break;
     // rxvt: SS3 a..d are Ctrl+arrows
-    case 'a': code = nav_code(up, term_mods::ctrl); mods = term_mods::ctrl; break;
-    case 'b': code = nav_code(down, term_mods::ctrl); mods = term_mods::ctrl; break;
-    case 'c': code = nav_code(right, term_mods::ctrl); mods = term_mods::ctrl; break;
-    case 'd': code = nav_code(left, term_mods::ctrl); mods = term_mods::ctrl; break;
+    case 'a': code = nav_key_code(up, term_mods::ctrl); mods = term_mods::ctrl; break;
+    case 'b': code = nav_key_code(down, term_mods::ctrl); mods = term_mods::ctrl; break;
+    case 'c': code = nav_key_code(right, term_mods::ctrl); mods = term_mods::ctrl; break;
+    case 'd': code = nav_key_code(left, term_mods::ctrl); mods = term_mods::ctrl; break;
     default:
       // keypad in application mode: SS3 j..y are * + , - . / 0..9, X is =
       if (final >= 'j' && final <= 'y') code = "*+,-./0123456789"[final - 'j'];

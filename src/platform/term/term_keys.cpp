@@ -44,25 +44,7 @@ int term_char_code(char32_t cp) {
   return c >= 0x80 ? c : -1;  // the PC glyphs of 0x01-0x1F are not typed keys
 }
 
-int term_alt_code(char32_t cp) {
-  char32_t k = unshifted(term_latin_key(cp));
-  if ((k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z')) return key::alt_letter(char(k));
-  if (k >= '0' && k <= '9') return key::alt_digit(char(k));
-  switch (k) {
-    case '-': return key::ext(0x82);
-    case '=': return key::ext(0x83);
-    case '[': return key::ext(0x1A);
-    case ']': return key::ext(0x1B);
-    case ';': return key::ext(0x27);
-    case '\'': return key::ext(0x28);
-    case '`': return key::ext(0x29);
-    case '\\': return key::ext(0x2B);
-    case ',': return key::ext(0x33);
-    case '.': return key::ext(0x34);
-    case '/': return key::ext(0x35);
-    default: return 0;
-  }
-}
+int term_alt_code(char32_t cp) { return alt_char_code(unshifted(term_latin_key(cp))); }
 
 void term_mouse_position(const TermEvent& e, bool pixels, int px_w, int px_h, int cols, int rows,
                          int& x, int& y) {

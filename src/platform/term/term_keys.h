@@ -7,6 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/pc_keys.h"
+
 struct TermEvent {
   enum Kind {
     key,          // code: PC key code; mods: the key's own modifiers (TermMods)
@@ -30,9 +32,7 @@ struct TermEvent {
 };
 
 // Modifier bits of a key as the xterm/kitty parameter m - 1 carries them.
-namespace term_mods {
-constexpr int shift = 1, alt = 2, ctrl = 4;
-}
+namespace term_mods = key_mods;
 
 struct TermKeyDecoder {
   // A lone ESC (or an unfinished sequence) older than this is complete.
