@@ -78,6 +78,21 @@ int tilde_code(int n, int mods) {
   }
 }
 
+// The final bytes CSI and SS3 share: the cursor keys and F1-F4; 0 for others.
+int cursor_final_code(unsigned char final, int mods) {
+  switch (final) {
+    case 'A': return nav_key_code(up, mods);
+    case 'B': return nav_key_code(down, mods);
+    case 'C': return nav_key_code(right, mods);
+    case 'D': return nav_key_code(left, mods);
+    case 'E': return nav_key_code(centre, mods);
+    case 'H': return nav_key_code(home, mods);
+    case 'F': return nav_key_code(end, mods);
+    case 'P': case 'Q': case 'R': case 'S': return fkey_code(final - 'P' + 1, mods);
+    default: return 0;
+  }
+}
+
 char32_t to_upper(char32_t c) {
   if ((c >= 'a' && c <= 'z') || (c >= 0x430 && c <= 0x44F)) return c - 0x20;
   if (c == 0x451) return 0x401;
@@ -196,16 +211,12 @@ void TermKeyDecoder::csi_done(unsigned char final) {
   }
   int mods = mods_of(p.get(1, 0, 1));
   if (p.get(1, 1, 1) == 3) return;  // kitty release event
-  int code = 0;
+  int code = cursor_final_code(final, mods);
+  if (code) {
+    push_key(code, mods);
+    return;
+  }
   switch (final) {
-    case 'A': code = nav_key_code(up, mods); break;
-    case 'B': code = nav_key_code(down, mods); break;
-    case 'C': code = nav_key_code(right, mods); break;
-    case 'D': code = nav_key_code(left, mods); break;
-    case 'E': code = nav_key_code(centre, mods); break;
-    case 'H': code = nav_key_code(home, mods); break;
-    case 'F': code = nav_key_code(end, mods); break;
-    case 'P': case 'Q': case 'R': case 'S': code = fkey_code(final - 'P' + 1, mods); break;
     case 'Z': code = key::shift_tab; mods |= term_mods::shift; break;
     case '~':
       if (p.get(0) == 27) {
@@ -241,16 +252,12 @@ void TermKeyDecoder::csi_done(unsigned char final) {
 // Pre: "ESC O" and the bytes in `seq` (an old-style modifier digit) were read.
 void TermKeyDecoder::ss3_done(unsigned char final) {
   int mods = mods_of(seq.empty() ? 1 : std::atoi(seq.c_str()));
-  int code = 0;
+  int code = cursor_final_code(final, mods);
+  if (code) {
+    push_key(code, mods);
+    return;
+  }
   switch (final) {
-    case 'A': code = nav_key_code(up, mods); break;
-    case 'B': code = nav_key_code(down, mods); break;
-    case 'C': code = nav_key_code(right, mods); break;
-    case 'D': code = nav_key_code(left, mods); break;
-    case 'E': code = nav_key_code(centre, mods); break;
-    case 'H': code = nav_key_code(home, mods); break;
-    case 'F': code = nav_key_code(end, mods); break;
-    case 'P': case 'Q': case 'R': case 'S': code = fkey_code(final - 'P' + 1, mods); break;
     case 'M': code = enter_key_code(mods); break;
     // rxvt: SS3 a..d are Ctrl+arrows
     case 'a': code = nav_key_code(up, term_mods::ctrl); mods = term_mods::ctrl; break;
