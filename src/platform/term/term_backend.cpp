@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/keycodes.h"
+#include "platform/mouse_state.h"
 #include "platform/raster.h"
 #include "platform/term/term_keys.h"
 #include "platform/term/term_picture.h"
@@ -43,8 +44,7 @@ struct TermBackend : Backend {
   int last_key_mods = 0;  // of the key read last: the shift state without better news
 
   // Mouse, in 8 x 8 pixels per cell; buttons 0 left, 1 right, 2 middle.
-  int mouse_x = 0, mouse_y = 0, held_buttons = 0;
-  int presses[3] = {}, press_x[3] = {}, press_y[3] = {};
+  MouseState mouse;
   bool mouse_news = false;
 
   bool probing = false, probe_done = false, pixel_supported = false;
@@ -182,7 +182,7 @@ struct TermBackend : Backend {
           if (e.code == 1016 && (e.value == 1 || e.value == 2)) pixel_supported = true;
           break;
         case TermEvent::device_attrs: probe_done = true; break;
-        case TermEvent::focus_out: held_buttons = 0; break;
+        case TermEvent::focus_out: mouse.held = 0; break;
         case TermEvent::focus_in: break;
       }
     }
@@ -190,24 +190,21 @@ struct TermBackend : Backend {
 
   void on_mouse(const TermEvent& e) {
     if (e.button >= 64) return;  // the wheel has no PC counterpart
-    term_mouse_position(e, pixel_mode, px_w, px_h, scr.term_cols, scr.term_rows, mouse_x, mouse_y);
+    term_mouse_position(e, pixel_mode, px_w, px_h, scr.term_cols, scr.term_rows, mouse.x, mouse.y);
     if (graphics && picture_area.cols > 0) {  // cells of the picture to framebuffer pixels
-      mouse_x = std::min(GR_WIDTH - 1, mouse_x * GR_WIDTH / (picture_area.cols * 8));
-      mouse_y = std::min(GR_HEIGHT - 1, mouse_y * GR_HEIGHT / (picture_area.rows * 8));
+      mouse.x = std::min(GR_WIDTH - 1, mouse.x * GR_WIDTH / (picture_area.cols * 8));
+      mouse.y = std::min(GR_HEIGHT - 1, mouse.y * GR_HEIGHT / (picture_area.rows * 8));
     }
     mouse_news = true;
     if (e.motion) return;
     static constexpr int ours[4] = {0, 2, 1, -1};  // terminal: left, middle, right, none
     int b = ours[e.button & 3];
     if (b < 0) {
-      held_buttons = 0;
+      mouse.held = 0;
     } else if (e.press) {
-      held_buttons |= 1 << b;
-      ++presses[b];
-      press_x[b] = mouse_x;
-      press_y[b] = mouse_y;
+      mouse.press(b);
     } else {
-      held_buttons &= ~(1 << b);
+      mouse.release(b);
     }
   }
 
@@ -289,21 +286,11 @@ struct TermBackend : Backend {
   bool mouse_present() override { return true; }
   int mouse_presses(int button, int& x, int& y) override {
     service();
-    if (button < 0 || button > 2) {
-      x = y = 0;
-      return 0;
-    }
-    int n = presses[button];
-    presses[button] = 0;
-    x = press_x[button];
-    y = press_y[button];
-    return n;
+    return mouse.take_presses(button, x, y);
   }
   int mouse_buttons(int& x, int& y) override {
     service();
-    x = mouse_x;
-    y = mouse_y;
-    return held_buttons;
+    return mouse.buttons(x, y);
   }
 
   // ---- child commands ---------------------------------------------------------

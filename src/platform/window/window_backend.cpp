@@ -22,6 +22,7 @@
 
 #include "platform/backend.h"
 #include "platform/keycodes.h"
+#include "platform/mouse_state.h"
 #include "platform/raster.h"
 #include "platform/text_render.h"
 #include "platform/window/window_keys.h"
@@ -72,8 +73,7 @@ struct WindowBackend : Backend {
   bool drop_next_text = false;
 
   // Mouse in the PC's pixels: 8 x 8 per text cell, or framebuffer pixels.
-  int mouse_x = 0, mouse_y = 0, held_buttons = 0;
-  int presses[3] = {}, press_x[3] = {}, press_y[3] = {};
+  MouseState mouse;
   bool mouse_news = false;
 
   ~WindowBackend() override { close(); }
@@ -185,7 +185,7 @@ struct WindowBackend : Backend {
     if (on == graphics) return;
     graphics = on;
     set_logical_size();
-    held_buttons = 0;  // positions change their meaning
+    mouse.held = 0;  // positions change their meaning
     service();
   }
 
@@ -269,7 +269,7 @@ struct WindowBackend : Backend {
       case SDL_MOUSEBUTTONUP: on_button(e.button); break;
       case SDL_MOUSEMOTION:
         set_mouse(e.motion.x, e.motion.y);
-        if (held_buttons) mouse_news = true;
+        if (mouse.held) mouse_news = true;
         break;
       case SDL_QUIT: push_key(key::alt_x); break;
       case SDL_WINDOWEVENT: on_window_event(e.window.event); break;
@@ -284,7 +284,7 @@ struct WindowBackend : Backend {
 
   void on_window_event(Uint8 what) {
     switch (what) {
-      case SDL_WINDOWEVENT_FOCUS_LOST: held_buttons = 0; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: mouse.held = 0; break;
       case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_RESIZED:
       case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
@@ -309,8 +309,8 @@ struct WindowBackend : Backend {
   // Logical pixels of the renderer (the 640 x 400 text render or the
   // framebuffer) to the PC's mouse space; borders clamp to the edge.
   void set_mouse(int lx, int ly) {
-    mouse_x = std::clamp(lx, 0, GR_WIDTH - 1);
-    mouse_y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1) : std::clamp(ly, 0, TEXT_PIXEL_H - 1) / 2;
+    mouse.x = std::clamp(lx, 0, GR_WIDTH - 1);
+    mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1) : std::clamp(ly, 0, TEXT_PIXEL_H - 1) / 2;
   }
 
   void on_button(const SDL_MouseButtonEvent& b) {
@@ -319,14 +319,8 @@ struct WindowBackend : Backend {
     if (ours < 0) return;
     set_mouse(b.x, b.y);
     mouse_news = true;
-    if (b.type == SDL_MOUSEBUTTONUP) {
-      held_buttons &= ~(1 << ours);
-      return;
-    }
-    held_buttons |= 1 << ours;
-    ++presses[ours];
-    press_x[ours] = mouse_x;
-    press_y[ours] = mouse_y;
+    if (b.type == SDL_MOUSEBUTTONUP) mouse.release(ours);
+    else mouse.press(ours);
   }
 
   bool poll_key(int& code) override {
@@ -373,22 +367,11 @@ struct WindowBackend : Backend {
 
   int mouse_presses(int button, int& x, int& y) override {
     service();
-    if (button < 0 || button > 2) {
-      x = y = 0;
-      return 0;
-    }
-    int n = presses[button];
-    presses[button] = 0;
-    x = press_x[button];
-    y = press_y[button];
-    return n;
+    return mouse.take_presses(button, x, y);
   }
-
   int mouse_buttons(int& x, int& y) override {
     service();
-    x = mouse_x;
-    y = mouse_y;
-    return held_buttons;
+    return mouse.buttons(x, y);
   }
 };
 }  // namespace
