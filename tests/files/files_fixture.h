@@ -13,6 +13,8 @@
 
 #include "files/files.h"
 #include "platform/platform.h"
+#include "support/tui_session.h"
+#include "support/tui_snaps.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -21,37 +23,8 @@
 
 namespace fs = std::filesystem;
 
-constexpr int SNAP = 0x1F0;
-
-struct Snap {
-  std::vector<std::string> rows;
-  std::vector<Cell> cells;
-  w_rec win;
-  Cell at(int r, int c) const { return cells[std::size_t(r * SCREEN_COLS + c)]; }
-};
-
-inline std::vector<Snap> snaps;
-
-inline int snap_handler(int) {
-  Snap s;
-  const Cell* v = plat_screen();
-  s.cells.assign(v, v + SCREEN_ROWS * SCREEN_COLS);
-  for (int r = 0; r < SCREEN_ROWS; ++r) {
-    std::string row;
-    for (int c = 0; c < SCREEN_COLS; ++c) row += char(v[r * SCREEN_COLS + c].ch);
-    s.rows.push_back(row);
-  }
-  s.win = window_table[current_window];
-  snaps.push_back(s);
-  return 0;
-}
-
 inline void stuff_text(const std::string& text) {
   for (unsigned char c : text) key_stuff(c);
-}
-
-inline void stuff_keys(std::initializer_list<int> keys) {
-  for (int k : keys) key_stuff(k);
 }
 
 inline void write_file(const fs::path& p, const std::string& data) {
@@ -67,17 +40,9 @@ inline void open_headless(const std::string& script, const std::string& snap_pre
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string path = testing::TempDir() + "files_keys_" + std::to_string(getpid()) + "_" +
                      info->name();
-  std::string guard;
-  for (int i = 0; i < 200; ++i) guard += " <Esc>";
-  std::ofstream(path) << script << guard;
-  while (plat_key_ready()) plat_key_read();
-  plat_close();
-  plat_options = PlatOptions{};
-  plat_options.backend = "headless";
-  plat_options.keys_script = path;
-  plat_options.snap_prefix = snap_prefix;
-  std::string error;
-  ASSERT_TRUE(plat_open(error)) << error;
+  PlatOptions options;
+  options.snap_prefix = snap_prefix;
+  reopen_headless(path, script + esc_guard(200), options);
 }
 
 class FilesTest : public ::testing::Test {
@@ -106,15 +71,7 @@ class FilesTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (int s = 1; s <= MAX_WINDOWS; ++s)
-      if (w_is_open(s)) w_close(s);
-    while (ctx_top) ctx_pop();
-    stuff_count = 0;
-    mouse_keys = 0;
-    key_free_all();
-    call_free_all();
-    menu_free_all();
-    key_set_filter(nullptr);
+    close_tui_session();
     files_output_dir = nullptr;
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -13,10 +13,6 @@
 #include "tui/msgbox.h"
 
 namespace {
-void stuff_keys(std::initializer_list<int> keys) {
-  for (int k : keys) key_stuff(k);
-}
-
 constexpr int ALT_V = 303, ALT_P = 281, DOWN = 336, ESC = 27, SAVE = 10, ENTER = 13;
 
 class Screens : public ProblemTest {

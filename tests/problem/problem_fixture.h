@@ -5,30 +5,21 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "problem/problem.h"
+#include "support/tui_session.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "tui/window.h"
 
-constexpr int SNAP = 0x1F0;  // no keyboard produces it
-
 inline std::vector<std::vector<std::string>> snaps;  // 25 rows of CP866 text each
 
 inline int snap_handler(int) {
-  const Cell* v = plat_screen();
-  std::vector<std::string> rows;
-  for (int r = 0; r < SCREEN_ROWS; ++r) {
-    std::string row;
-    for (int c = 0; c < SCREEN_COLS; ++c) row += char(v[r * SCREEN_COLS + c].ch);
-    rows.push_back(row);
-  }
-  snaps.push_back(rows);
+  snaps.push_back(screen_rows());
   return 0;
 }
 
@@ -41,17 +32,9 @@ inline void snap_then_enter() {
 class ProblemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string path =
-        std::string(::testing::TempDir()) + "problem_keys_" + std::to_string(getpid()) + ".txt";
-    std::string guard;
-    for (int i = 0; i < 100; ++i) guard += "<Esc> ";
-    std::ofstream(path) << guard;
-    plat_close();
-    plat_options = PlatOptions{};
-    plat_options.backend = "headless";
-    plat_options.keys_script = path;
-    std::string error;
-    ASSERT_TRUE(plat_open(error)) << error;
+    ASSERT_NO_FATAL_FAILURE(reopen_headless(
+        std::string(::testing::TempDir()) + "problem_keys_" + std::to_string(getpid()) + ".txt",
+        esc_guard(100)));
     lang_flag = 0;
     kz_init(1);
     w_putc_hook = w_putc_standard;
@@ -63,14 +46,8 @@ class ProblemTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (int s = 1; s <= MAX_WINDOWS; ++s)
-      if (w_is_open(s)) w_close(s);
-    while (ctx_top) ctx_pop();
-    stuff_count = 0;
-    key_free_all();
-    menu_free_all();
+    close_tui_session();
     variant_labels_free();
-    key_set_filter(nullptr);
     help_hook = nullptr;
     help_running = 0;
     problem_menus = {};
@@ -81,11 +58,6 @@ class ProblemTest : public ::testing::Test {
   // The text of a screen row of snap s from column c, n characters.
   static std::string snap_text(size_t s, int row, int col, int n) {
     return snaps.at(s).at(row).substr(col, n);
-  }
-  static std::string screen_text(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += char(plat_screen()[row * SCREEN_COLS + col + i].ch);
-    return s;
   }
 };
 

@@ -14,10 +14,6 @@
 #include "tui/menu.h"
 
 namespace {
-void stuff_keys(std::initializer_list<int> keys) {
-  for (int k : keys) key_stuff(k);
-}
-
 // Whether a snapshot shows the text anywhere.
 bool shows(size_t s, const std::string& text) {
   for (const std::string& row : snaps.at(s))

@@ -24,16 +24,9 @@ class FormTest : public TuiTest {
     // ctest runs the cases as parallel processes: each gets its own log.
     log_path = std::string(::testing::TempDir()) + "form_tones_" + std::to_string(getpid()) + ".log";
     std::string keys = std::string(::testing::TempDir()) + "form_keys_" + std::to_string(getpid()) + ".txt";
-    std::string guard;
-    for (int i = 0; i < 300; ++i) guard += "<Esc> ";
-    std::ofstream(keys) << guard;
-    plat_close();
-    plat_options = PlatOptions{};
-    plat_options.backend = "headless";
-    plat_options.keys_script = keys;
-    plat_options.sound_log = log_path;
-    std::string error;
-    ASSERT_TRUE(plat_open(error)) << error;
+    PlatOptions options;
+    options.sound_log = log_path;
+    ASSERT_NO_FATAL_FAILURE(reopen_headless(keys, esc_guard(300), options));
     sound_switch = 1;
     access_level = 0;
     win = w_open_ex(TOP, LEFT, TOP + 12, LEFT + 50, "Form", W_FRAMED, -1, -1);
@@ -55,9 +48,7 @@ class FormTest : public TuiTest {
     return n;
   }
   static std::string screen(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += char(plat_screen()[row * SCREEN_COLS + col + i].ch);
-    return s;
+    return screen_text(row, col, n);
   }
 };
 

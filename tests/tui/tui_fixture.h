@@ -7,72 +7,24 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
+#include "support/tui_session.h"
+#include "support/tui_snaps.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
 #include "tui/window.h"
 
-constexpr int SNAP = 0x1F0;  // not produced by any keyboard
-
-struct Snap {
-  std::vector<std::string> rows;  // the 25 rows of the screen, CP866
-  std::vector<Cell> cells;
-  int current;                    // current window at that moment
-  w_rec win;                      // its record
-  std::string row(int r) const { return rows[r]; }
-  Cell at(int r, int c) const { return cells[r * SCREEN_COLS + c]; }
-};
-
-inline std::vector<Snap> snaps;
-
-inline Snap take_snap() {
-  Snap s;
-  const Cell* v = plat_screen();
-  s.cells.assign(v, v + SCREEN_ROWS * SCREEN_COLS);
-  for (int r = 0; r < SCREEN_ROWS; ++r) {
-    std::string row;
-    for (int c = 0; c < SCREEN_COLS; ++c) row += char(v[r * SCREEN_COLS + c].ch);
-    s.rows.push_back(row);
-  }
-  s.current = current_window;
-  s.win = window_table[current_window];
-  return s;
-}
-
-inline int snap_handler(int) {
-  snaps.push_back(take_snap());
-  return 0;
-}
-
-inline void stuff_keys(std::initializer_list<int> keys) {
-  for (int k : keys) key_stuff(k);
-}
-
 inline void open_platform(const std::string& script) {
   // One file per process: ctest runs the tests side by side.
-  std::string path = std::string(::testing::TempDir()) + "tui_keys_" + std::to_string(getpid()) + ".txt";
-  std::ofstream(path) << script;
-  while (plat_key_ready()) plat_key_read();
-  plat_close();
-  plat_options = PlatOptions{};
-  plat_options.backend = "headless";
-  plat_options.keys_script = path;
-  std::string error;
-  ASSERT_TRUE(plat_open(error)) << error;
+  reopen_headless(std::string(::testing::TempDir()) + "tui_keys_" + std::to_string(getpid()) + ".txt",
+                  script);
 }
 
-inline std::string esc_guard() {
-  std::string guard;
-  for (int i = 0; i < 300; ++i) guard += " <Esc>";
-  return guard;
-}
+inline std::string esc_guard() { return esc_guard(300); }
 
 // Keys typed on the keyboard (behind keys the program stuffs itself).
 inline void type_keys(std::initializer_list<int> keys) {
@@ -101,15 +53,7 @@ class TuiTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (int s = 1; s <= MAX_WINDOWS; ++s)
-      if (w_is_open(s)) w_close(s);
-    while (ctx_top) ctx_pop();
-    stuff_count = 0;
-    mouse_keys = 0;
-    call_free_all();
-    key_free_all();
-    menu_free_all();
-    key_set_filter(nullptr);
+    close_tui_session();
     help_hook = nullptr;
     help_running = 0;
     demo_playing = nullptr;
