@@ -6,5 +6,6 @@ target_link_libraries(test_term PRIVATE platform GTest::gtest_main)
 gtest_discover_tests(test_term)
 
 # A hand-run check in a real terminal (not a test, not installed).
-add_executable(term_demo EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/term_demo.cpp)
+add_executable(term_demo EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/term_demo.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/demo_text.h)
 target_link_libraries(term_demo PRIVATE platform)

@@ -3,19 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "demo_text.h"
 #include "platform/cp866.h"
 #include "platform/keycodes.h"
 #include "platform/platform.h"
 
 namespace {
-void put(int row, int col, const std::string& cp866_text, uint8_t attr) {
-  Cell cells[SCREEN_COLS];
-  int n = 0;
-  for (unsigned char c : cp866_text)
-    if (col + n < SCREEN_COLS) cells[n++] = {c, attr};
-  plat_put_row(row, col, cells, n);
-}
-
 void box(int top, int left, int height, int width, uint8_t attr) {
   std::string mid(width - 2, '\xcd');
   put(top, left, "\xc9" + mid + "\xbb", attr);

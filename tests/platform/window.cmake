@@ -8,6 +8,7 @@ endif()
 
 # A hand-run check on a desktop (not a test, not installed).
 if(TARGET PkgConfig::SDL2)
-  add_executable(window_demo EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/window_demo.cpp)
+  add_executable(window_demo EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/window_demo.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/demo_text.h)
   target_link_libraries(window_demo PRIVATE platform)
 endif()

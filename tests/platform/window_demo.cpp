@@ -5,20 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "demo_text.h"
 #include "platform/cp866.h"
 #include "platform/keycodes.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 
 namespace {
-void put(int row, int col, const std::string& cp866_text, uint8_t attr) {
-  Cell cells[SCREEN_COLS];
-  int n = 0;
-  for (unsigned char c : cp866_text)
-    if (col + n < SCREEN_COLS) cells[n++] = {c, attr};
-  plat_put_row(row, col, cells, n);
-}
-
 void text_screen() {
   for (int r = 0; r < SCREEN_ROWS; ++r) put(r, 0, std::string(SCREEN_COLS, ' '), 0x07);
   put(0, 0, " Проверка окна \x10 Window check \x11  g: graphics, Alt+X: quit "_cp, 0x1E);
