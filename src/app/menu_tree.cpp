@@ -14,6 +14,7 @@
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
+#include "tui/menu_defs.h"
 
 menu_rec* main_menu = nullptr;
 menu_rec* mech_variant_menu = nullptr;
@@ -23,17 +24,6 @@ menu_item* vary_item = nullptr;
 AppActions app_actions;
 
 namespace {
-constexpr int PULL = MI_REDRAW | 0x0080;  // 0x0180: the usual pull-down item
-
-struct ItemDef {
-  const char* text;  // message pair
-  int key;
-  menu_action action;
-  const char* hint;  // message pair
-  const char* topic;
-  int flags = PULL;
-};
-
 menu_rec* help_m;
 menu_rec* system_m;
 menu_rec* problem_m;
@@ -43,14 +33,8 @@ menu_rec* harmonics_m;
 menu_rec* dynamics_m;
 menu_rec* graphics_m;
 
-menu_item* add(menu_rec* m, const ItemDef& d, void* sub = nullptr) {
-  if (d.flags == MI_SEPARATOR) return menu_add_separator(m);
-  return menu_add_item(m, lang_text(d.text), nullptr, d.key, d.action, sub, lang_text(d.hint),
-                       d.topic, d.flags);
-}
-
 void add_all(menu_rec* m, const ItemDef* defs, int n) {
-  for (int i = 0; i < n; ++i) add(m, defs[i]);
+  for (int i = 0; i < n; ++i) menu_add_def(m, defs[i]);
 }
 
 menu_rec* create(int row, int col, const char* title, const char* name, const char* style) {
@@ -116,8 +100,8 @@ void add_main_bar() {
        &graphics_m, true},
   };
   for (const auto& b : bar)
-    if (!add(main_menu, b.d, *b.sub) && b.vital) kz_fatal("Can't Add Item to Main Menu.");
-  add(main_menu, {"Quit\0Выход"_cp, key::alt_letter('q'), exit_routine_menu,
+    if (!menu_add_def(main_menu, b.d, *b.sub) && b.vital) kz_fatal("Can't Add Item to Main Menu.");
+  menu_add_def(main_menu, {"Quit\0Выход"_cp, key::alt_letter('q'), exit_routine_menu,
                   "    Quit to MS DOS.\0    Выход в ДОС."_cp, "Quit"});
 }
 
@@ -174,7 +158,7 @@ void add_system_menu() {
   // The music item's text changes with the switch: it lives in the music module.
   menu_add_item(system_m, music_item_text(), nullptr, 'M', music_toggle, nullptr,
                 lang_text("    Music Switch On/Off\0    В(ы)ключение звучания мелодии"_cp),
-                "System\\Music", PULL);
+                "System\\Music", ITEM_PULL);
   const ItemDef tail[] = {
       {"OS Shell...\0Команда ДОС..."_cp, 'o', os_shell,
        "    Issue MS DOS Command\0    Выполнение команды ДОС"_cp, "System\\OSShell"},
@@ -237,7 +221,7 @@ void add_problem_menu() {
     menu_item* it = d.flags == MI_SEPARATOR && d.text
                         ? menu_add_item(problem_m, lang_text(d.text), nullptr, 0, nullptr,
                                         nullptr, nullptr, nullptr, MI_SEPARATOR)
-                        : add(problem_m, d, is_mark ? &marks[mark_no < 2 ? mark_no : 2] : nullptr);
+                        : menu_add_def(problem_m, d, is_mark ? &marks[mark_no < 2 ? mark_no : 2] : nullptr);
     if (is_mark) ++mark_no;
     (void)it;
   }
@@ -245,19 +229,19 @@ void add_problem_menu() {
 
 
 void add_control_menu() {
-  add(control_m, {"Parameters...     \0Параметры...      "_cp, 'p', param_screen_0,
+  menu_add_def(control_m, {"Parameters...     \0Параметры...      "_cp, 'p', param_screen_0,
                   " Control Problem Parameters\0 Редактирование параметров задачи"_cp,
                   "Control\\Params"});
   friction_item = menu_add_item(control_m, friction_item_text(), nullptr, 'f', friction_toggle_menu,
                                 nullptr,
                                 lang_text(" Friction Toggle.\0 В(ы)ключение трения."_cp),
-                                "Control\\Frict", PULL);
+                                "Control\\Frict", ITEM_PULL);
   menu_add_separator(control_m);
   vary_item = menu_add_item(
       control_m, vary_item_text(), nullptr, 'v', vary_toggle_menu, nullptr,
       lang_text(" Varying mode toggle.\0 В(ы)ключение режима варьирования параметра."_cp),
-      "Control\\VarMode", PULL);
-  add(control_m, {"vArying values...         \0Данные для варьирования..."_cp, 'a', vary_values_menu,
+      "Control\\VarMode", ITEM_PULL);
+  menu_add_def(control_m, {"vArying values...         \0Данные для варьирования..."_cp, 'a', vary_values_menu,
                   " Control varying mode data\0 Данные для варьирования"_cp, "Control\\VarData"});
 }
 

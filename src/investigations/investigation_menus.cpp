@@ -8,10 +8,9 @@
 #include "problem/vary.h"
 #include "tui/core.h"
 #include "tui/menu.h"
+#include "tui/menu_defs.h"
 
 namespace {
-constexpr int PULL = MI_REDRAW | 0x0080;
-
 int run_eigens(menu_rec*) {
   eigen_run();
   return MR_REDRAW;
@@ -35,19 +34,6 @@ int show(menu_rec*) {
   return MR_REDRAW;
 }
 
-struct ItemDef {
-  const char* text;  // message pair
-  int key;
-  menu_action action;
-  const char* hint;  // message pair
-  const char* topic;
-  int flags = PULL;
-};
-
-void add(menu_rec* m, const ItemDef& d, const char* text = nullptr) {
-  menu_add_item(m, text ? text : lang_text(d.text), nullptr, d.key, d.action, nullptr,
-                lang_text(d.hint), d.topic, d.flags);
-}
 
 // The switches rewrite these texts in place.
 char eigen_mode_item[32], harm_mode_item[32], dyn_mode_item[32], dyn_arg_item[40];
@@ -67,7 +53,7 @@ const char* const eigen_now_hint =
     "    Вычислить собственные частоты для тек. значений п-ров"_cp;
 
 // The picture items stay dimmed until the investigation has results.
-int picture_flags(int k) { return PULL | (cur_problem->results_ready[k] ? 0 : MI_DISABLED); }
+int picture_flags(int k) { return ITEM_PULL | (cur_problem->results_ready[k] ? 0 : MI_DISABLED); }
 
 void eigens_menu(menu_rec* m) {
   const int pf = picture_flags(INV_EIGENS);
@@ -86,12 +72,12 @@ void eigens_menu(menu_rec* m) {
       {"SavePictures...\0Сохранить картинки..."_cp, 's', show<1, 1>,
        save_hint, "Eigens\\Save", pf},
   };
-  for (const auto& d : items) add(m, d);
+  for (const auto& d : items) menu_add_def(m, d);
   const char* mode = "Real+Image  \0Real+Image  "_cp;
-  add(m,
+  menu_add_def(m,
       {mode, 'o', eigen_mode_switch,
        "    Choose What to Look at\0    Выбор вида представления решения"_cp, "Eigens\\Mode"},
-      writable(eigen_mode_item, sizeof eigen_mode_item, mode));
+      nullptr, writable(eigen_mode_item, sizeof eigen_mode_item, mode));
 }
 
 void harmonics_menu(menu_rec* m) {
@@ -111,15 +97,15 @@ void harmonics_menu(menu_rec* m) {
       {"SavePictures...\0Сохранить картинки..."_cp, 's', show<2, 1>,
        save_hint, "Harm\\Save", pf},
   };
-  for (const auto& d : items) add(m, d);
+  for (const auto& d : items) menu_add_def(m, d);
   const char* mode = "Real+Image  \0Real+Image  "_cp;
-  add(m,
+  menu_add_def(m,
       {mode, 'a', harm_mode_switch,
        "    (Real+Image) / (Cabs+Carg)  Toggle.\0"
        "    Переключение вида представления  решения"_cp,
        "Harm\\Mode"},
-      writable(harm_mode_item, sizeof harm_mode_item, mode));
-  add(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
+      nullptr, writable(harm_mode_item, sizeof harm_mode_item, mode));
+  menu_add_def(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
 }
 
 void dynamics_menu(menu_rec* m) {
@@ -138,21 +124,21 @@ void dynamics_menu(menu_rec* m) {
       {"SavePictures...\0Сохранить картинки..."_cp, 's', show<3, 1>,
        save_hint, "Dyna\\Save", pf},
   };
-  for (const auto& d : items) add(m, d);
+  for (const auto& d : items) menu_add_def(m, d);
   const char* mode = "[X] & [DX/DT] \0[X] & [DX/DT] "_cp;
-  add(m,
+  menu_add_def(m,
       {mode, 'o', dyn_mode_switch,
        "    Choose What to Look at\0    Переключение вида представления  решения"_cp,
        "Dyna\\Mode"},
-      writable(dyn_mode_item, sizeof dyn_mode_item, mode));
+      nullptr, writable(dyn_mode_item, sizeof dyn_mode_item, mode));
   const char* arg = "Argument is TIME\0Аргумент -  TIME"_cp;
-  add(m,
+  menu_add_def(m,
       {arg, 'a', dyn_arg_switch,
        "    Argument (X-Axes) is TIME  or X[k] (Phase Picture).\0"
        "    Выбор аргумента (ось X): время или X[k] (фазовые)."_cp,
        "Dyna\\Argument"},
-      writable(dyn_arg_item, sizeof dyn_arg_item, arg));
-  add(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
+      nullptr, writable(dyn_arg_item, sizeof dyn_arg_item, arg));
+  menu_add_def(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
 }
 }  // namespace
 
