@@ -291,6 +291,9 @@ void load(int n, int friction, const double* a, const double* b, const double* c
   dyn_system = DynSystem{};
   dyn_system.nstsv = int16_t(n);
   dyn_system.friction = int16_t(friction);
+  std::fill(aa, aa + 9, 0.0);
+  std::fill(bb, bb + 9, 0.0);
+  std::fill(cc, cc + 9, 0.0);
   std::copy(a, a + n * n, aa);
   std::copy(b, b + n * n, bb);
   std::copy(c, c + n * n, cc);
@@ -305,9 +308,9 @@ void run_point(std::vector<Trace>& out, const std::string& name, int n, int fric
   if (friction) {
     int16_t code = eigen_first_order();
     t.put_int(code);
-    t.put(aa, 9);
-    t.put(bb, 9);
-    t.put(cc, 9);
+    t.put(aa, n * n);
+    t.put(bb, n * n);
+    t.put(cc, n * n);
     if (code == 0) {
       int16_t kind[6] = {0};
       eigen_companion(int16_t(n), bb, cc, F);
