@@ -18,62 +18,125 @@ struct Packed {
   }
 };
 
-// Component i of eigenvector k, both from 1.
-struct Vectors {
-  double* r;
-  int n;
-  double& operator()(int i, int k) const { return r[(k - 1) * n + (i - 1)]; }
-};
-
 // Guards against an endless repetition at one threshold; a convergent sweep
 // sequence needs far fewer.
 constexpr int kMaxSweepsPerThreshold = 100;
 
-void rotate(const Packed& A, const Vectors& R, int n, bool vectors, int l, int m) {
-  const double alm = A(l, m), all = A(l, l), amm = A(m, m);
+// Start of packed column j (from 1) less one: element (i, j), i <= j, is at
+// a[i + col(j)].
+constexpr int col(int j) { return j * (j - 1) / 2 - 1; }
+
+// The Jacobi kernels take the order as a template argument for the small
+// orders, so their loops unroll; N = 0 means the order n of the call.
+template <int N>
+struct Order {
+  int n;
+  constexpr int get() const { return N ? N : n; }
+};
+
+template <int N>
+void rotate(double* a, double* r, Order<N> order, bool vectors, int l, int m) {
+  const int n = order.get();
+  const int cl = col(l), cm = col(m);
+  const double alm = a[l + cm], all = a[l + cl], amm = a[m + cm];
   double x = 0.5 * (all - amm);
   double y = -alm / std::sqrt(alm * alm + x * x);
   if (x < 0.0) y = -y;
   const double sn = y / std::sqrt(2.0 * (1.0 + std::sqrt(1.0 - y * y)));
   const double cs = std::sqrt(1.0 - sn * sn);
-  for (int i = 1; i <= n; ++i) {
-    if (i == l || i == m) continue;
-    double ail = A(i, l), aim = A(i, m);
-    A(i, m) = ail * sn + aim * cs;
-    A(i, l) = ail * cs - aim * sn;
+  // Every i other than l and m, by the three stretches of the packed index.
+  for (int i = 1; i < l; ++i) {
+    double& ail = a[i + cl];
+    double& aim = a[i + cm];
+    const double vl = ail, vm = aim;
+    aim = vl * sn + vm * cs;
+    ail = vl * cs - vm * sn;
   }
-  if (vectors)
-    for (int i = 1; i <= n; ++i) {
-      double ril = R(i, l), rim = R(i, m);
-      R(i, m) = ril * sn + rim * cs;
-      R(i, l) = ril * cs - rim * sn;
+  for (int i = l + 1; i < m; ++i) {
+    double& ail = a[l + col(i)];
+    double& aim = a[i + cm];
+    const double vl = ail, vm = aim;
+    aim = vl * sn + vm * cs;
+    ail = vl * cs - vm * sn;
+  }
+  for (int i = m + 1; i <= n; ++i) {
+    const int ci = col(i);
+    double& ail = a[l + ci];
+    double& aim = a[m + ci];
+    const double vl = ail, vm = aim;
+    aim = vl * sn + vm * cs;
+    ail = vl * cs - vm * sn;
+  }
+  if (vectors) {
+    double* rl = r + (l - 1) * n;
+    double* rm = r + (m - 1) * n;
+    for (int i = 0; i < n; ++i) {
+      const double ril = rl[i], rim = rm[i];
+      rm[i] = ril * sn + rim * cs;
+      rl[i] = ril * cs - rim * sn;
     }
+  }
   const double sin2 = sn * sn, cos2 = cs * cs, sincs = sn * cs;
   x = 2.0 * alm * sincs;
-  A(l, m) = (all - amm) * sincs + alm * (cos2 - sin2);
-  A(l, l) = all * cos2 + amm * sin2 - x;
-  A(m, m) = all * sin2 + amm * cos2 + x;
+  a[l + cm] = (all - amm) * sincs + alm * (cos2 - sin2);
+  a[l + cl] = all * cos2 + amm * sin2 - x;
+  a[m + cm] = all * sin2 + amm * cos2 + x;
 }
 
-bool sweep(const Packed& A, const Vectors& R, int n, bool vectors, double thr) {
+template <int N>
+bool sweep(double* a, double* r, Order<N> order, bool vectors, double thr) {
+  const int n = order.get();
   bool rotated = false;
+#pragma GCC unroll 6
   for (int l = 1; l <= n - 1; ++l)
+#pragma GCC unroll 6
     for (int m = l + 1; m <= n; ++m)
-      if (std::fabs(A(l, m)) >= thr) {
-        rotate(A, R, n, vectors, l, m);
+      if (std::fabs(a[l + col(m)]) >= thr) {
+        rotate(a, r, order, vectors, l, m);
         rotated = true;
       }
   return rotated;
 }
 
-void sort_descending(const Packed& A, const Vectors& R, int n, bool vectors) {
+template <int N>
+void sort_descending(double* a, double* r, Order<N> order, bool vectors) {
+  const int n = order.get();
   for (int i = 1; i <= n; ++i)
-    for (int j = i; j <= n; ++j)
-      if (A(i, i) < A(j, j)) {
-        std::swap(A(i, i), A(j, j));
+    for (int j = i; j <= n; ++j) {
+      double& aii = a[i + col(i)];
+      double& ajj = a[j + col(j)];
+      if (aii < ajj) {
+        std::swap(aii, ajj);
         if (vectors)
-          for (int k = 1; k <= n; ++k) std::swap(R(k, i), R(k, j));
+          for (int k = 0; k < n; ++k) std::swap(r[(i - 1) * n + k], r[(j - 1) * n + k]);
       }
+    }
+}
+
+void set_identity(double* v, int n) {
+  for (int i = 0; i < n * n; ++i) v[i] = 0.0;
+  for (int i = 0; i < n; ++i) v[i * n + i] = 1.0;
+}
+
+template <int N>
+void jacobi(double* a, double* r, Order<N> order, bool vectors) {
+  const int n = order.get();
+  if (vectors) set_identity(r, n);
+  // Upper triangle only; the factor 1.414 accounts for the lower one.
+  double s = 0.0;
+  for (int j = 2; j <= n; ++j)
+    for (int i = 1; i < j; ++i) s += a[i + col(j)] * a[i + col(j)];
+  if (s > 0.0) {
+    const double norm = 1.414 * std::sqrt(s);
+    const double fin = norm * 1e-6 / n;
+    double thr = norm;
+    do {
+      thr = thr / n;
+      for (int k = 0; k < kMaxSweepsPerThreshold; ++k)
+        if (!sweep(a, r, order, vectors, thr)) break;
+    } while (thr > fin);
+  }
+  sort_descending(a, r, order, vectors);
 }
 
 // Packs the upper triangle of the full n x n matrix m (by rows) in place.
@@ -88,35 +151,21 @@ void pack_upper(double* m, int n) {
   if (tmp != small) num_free(tmp);
 }
 
-void set_identity(double* v, int n) {
-  for (int i = 0; i < n * n; ++i) v[i] = 0.0;
-  for (int i = 0; i < n; ++i) v[i * n + i] = 1.0;
-}
-
 }  // namespace
 
 void M_FJacobi(double* a, double* r, int16_t n, int16_t mv) {
   if (n < 1) return;
   if (mv != 0 && mv != 1) mv = 0;
   const bool vectors = mv != 1;
-  if (vectors) set_identity(r, n);
-  Packed A{a};
-  Vectors R{r, n};
-  // Upper triangle only; the factor 1.414 accounts for the lower one.
-  double s = 0.0;
-  for (int j = 2; j <= n; ++j)
-    for (int i = 1; i < j; ++i) s += A(i, j) * A(i, j);
-  if (s > 0.0) {
-    const double norm = 1.414 * std::sqrt(s);
-    const double fin = norm * 1e-6 / n;
-    double thr = norm;
-    do {
-      thr = thr / n;
-      for (int k = 0; k < kMaxSweepsPerThreshold; ++k)
-        if (!sweep(A, R, n, vectors, thr)) break;
-    } while (thr > fin);
+  switch (n) {
+    case 1: return jacobi(a, r, Order<1>{1}, vectors);
+    case 2: return jacobi(a, r, Order<2>{2}, vectors);
+    case 3: return jacobi(a, r, Order<3>{3}, vectors);
+    case 4: return jacobi(a, r, Order<4>{4}, vectors);
+    case 5: return jacobi(a, r, Order<5>{5}, vectors);
+    case 6: return jacobi(a, r, Order<6>{6}, vectors);
+    default: return jacobi(a, r, Order<0>{n}, vectors);
   }
-  sort_descending(A, R, n, vectors);
 }
 
 int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v) {
