@@ -54,11 +54,8 @@ class FilesTest : public ::testing::Test {
     lang_flag = 0;
     colour_switch = 1;
     frame_set = 0;
-    kz_init(1);
-    w_putc_hook = w_putc_standard;
     snaps.clear();
-    key_set_filter(key_dispatch);
-    key_register(SNAP, snap_handler, "snap");
+    start_tui_session(snap_handler);
     kz_errno = 0;
     browser_sort_key = SORT_NONE;
     browser_sort_dir = 1;

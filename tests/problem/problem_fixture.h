@@ -36,12 +36,9 @@ class ProblemTest : public ::testing::Test {
         std::string(::testing::TempDir()) + "problem_keys_" + std::to_string(getpid()) + ".txt",
         esc_guard(100)));
     lang_flag = 0;
-    kz_init(1);
-    w_putc_hook = w_putc_standard;
-    screen_cur_row = screen_cur_col = 0;
     snaps.clear();
-    key_set_filter(key_dispatch);
-    key_register(SNAP, snap_handler, "snap");
+    start_tui_session(snap_handler);
+    screen_cur_row = screen_cur_col = 0;
     problem_menus = {};
   }
 

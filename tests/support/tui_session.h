@@ -59,6 +59,15 @@ inline std::vector<std::string> screen_rows() {
   return rows;
 }
 
+// The window library started for a test: the standard character output,
+// keys dispatched to their handlers, and `snap` handling the SNAP key.
+inline void start_tui_session(key_handler snap) {
+  kz_init(1);
+  w_putc_hook = w_putc_standard;
+  key_set_filter(key_dispatch);
+  key_register(SNAP, snap, "snap");
+}
+
 // The window library's state a test leaves behind, undone: open windows,
 // saved contexts, stuffed keys, registered handlers and menus.
 inline void close_tui_session() {

@@ -43,12 +43,9 @@ class TuiTest : public ::testing::Test {
     lang_flag = 0;
     colour_switch = 1;
     frame_set = 0;
-    kz_init(1);
-    w_putc_hook = w_putc_standard;
-    screen_cur_row = screen_cur_col = 0;
     snaps.clear();
-    key_set_filter(key_dispatch);
-    key_register(SNAP, snap_handler, "snap");
+    start_tui_session(snap_handler);
+    screen_cur_row = screen_cur_col = 0;
     kz_errno = 0;
   }
 
