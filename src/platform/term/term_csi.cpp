@@ -173,11 +173,8 @@ static void push_mouse(TermKeyDecoder& d, const Params& p, bool press) {
   e.kind = TermEvent::mouse;
   e.x = p.get(1, 0, 1);
   e.y = p.get(2, 0, 1);
-  e.motion = (b & 32) != 0;
-  e.button = (b & 64) ? 64 + (b & 3) : (b & 3);
+  term_mouse_button(b, e);
   e.press = press;
-  e.mods = ((b & 4) ? term_mods::shift : 0) | ((b & 8) ? term_mods::alt : 0) |
-           ((b & 16) ? term_mods::ctrl : 0);
   d.push(e);
 }
 

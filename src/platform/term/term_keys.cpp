@@ -46,6 +46,13 @@ int term_char_code(char32_t cp) {
 
 int term_alt_code(char32_t cp) { return alt_char_code(unshifted(term_latin_key(cp))); }
 
+void term_mouse_button(int b, TermEvent& e) {
+  e.motion = (b & 32) != 0;
+  e.button = (b & 64) ? 64 + (b & 3) : (b & 3);
+  e.mods = ((b & 4) ? term_mods::shift : 0) | ((b & 8) ? term_mods::alt : 0) |
+           ((b & 16) ? term_mods::ctrl : 0);
+}
+
 void term_mouse_position(const TermEvent& e, bool pixels, int px_w, int px_h, int cols, int rows,
                          int& x, int& y) {
   if (pixels && px_w > 0 && px_h > 0 && cols > 0 && rows > 0) {
@@ -271,11 +278,8 @@ void TermKeyDecoder::byte(unsigned char c) {
         int b = static_cast<unsigned char>(seq[0]) - 32;
         e.x = static_cast<unsigned char>(seq[1]) - 32;
         e.y = static_cast<unsigned char>(seq[2]) - 32;
-        e.motion = (b & 32) != 0;
-        e.button = (b & 64) ? 64 + (b & 3) : (b & 3);
+        term_mouse_button(b, e);
         e.press = (b & 3) != 3 || (b & 64);
-        e.mods = ((b & 4) ? term_mods::shift : 0) | ((b & 8) ? term_mods::alt : 0) |
-                 ((b & 16) ? term_mods::ctrl : 0);
         push(e);
         seq.clear();
       }

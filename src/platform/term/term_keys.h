@@ -77,6 +77,10 @@ struct TermKeyDecoder {
   void kitty_key(const std::string& params, bool kitty_csi_u);
 };
 
+// Button, motion and modifiers of a mouse report from its button value b
+// (X10 and SGR reports encode them alike).
+void term_mouse_button(int b, TermEvent& e);
+
 // Mouse position in the PC's 8 x 8 pixels per cell (0..639, 0..199) from a
 // report in cells, or in pixels of a text area px_w x px_h showing
 // cols x rows cells (the grid sits at the top left).
