@@ -45,6 +45,11 @@ run() {  # dir, script text: runs the program in dir with snapshots dir/S-*
   (cd "$1" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S \
     --sound-log=tones > out.txt 2> err.txt)
 }
+# A session that quit normally, said nothing on standard error and left no
+# counted blocks behind.
+ended_well() {  # dir, status
+  test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"
+}
 
 # English; Problem -> Mechanic Problems...: the demo, then "Two Pendulums
 # with Spring" (choosing the current variant again would load nothing).
@@ -60,7 +65,7 @@ s <Enter> pic.scr <Enter> <snap saved> <Esc>
 <Right> <Right> <Right> r <Enter> pic.scr <Enter> <snap restored> <Esc>
 <Enter> pic.scr <Enter> <snap restored2> <Esc>
 $quit"
-check "eigens script ends normally" test $? -eq 0
+check "eigens session ends normally" ended_well e $?
 check "eigens: the signal tune of a finished run" test -s e/tones
 check "eigens: no error window after the run" lacks e/S-ran.txt "VIBE_ERROR"
 check "eigens: Graphics shows the framebuffer" framebuffer e/S-picture.png
@@ -82,7 +87,7 @@ done
 keys+=" <snap mode5> s <Enter> h5.scr <Enter> <Esc>
 $quit"
 run h "$keys"
-check "harmonics script ends normally" test $? -eq 0
+check "harmonics session ends normally" ended_well h $?
 for i in 0 1 2 3 4; do
   check "harmonics mode $i: the item reads ${modes[i]}" \
     has h/S-mode$i.txt "$(printf '│%-15s│' "${modes[i]}")"
@@ -106,9 +111,10 @@ mkdir -p r1 r2
 cp e/pic.scr r1/pic.scr
 cp h/h0.scr r2/pic.scr
 run r1 "$restore"
-check "restore in a new program ends normally" test $? -eq 0
+check "restore in a new program ends normally" ended_well r1 $?
 check "restore in a new program: the same Eigens picture" cmp -s e/S-restored.png r1/S-restored.png
 run r2 "$restore"
+check "restore of the Harmonics picture ends normally" ended_well r2 $?
 check "restore of the Harmonics picture: a different picture" differ r1/S-restored.png r2/S-restored.png
 check "restore of the Harmonics picture: the framebuffer" framebuffer r2/S-restored.png
 
@@ -123,7 +129,7 @@ c <Enter> <snap choice> <Right> <Enter> <snap pauses> <Right> <Enter>
 s <Enter> one.scr <Enter> <snap pause1> <Space> <snap pause2> <Space> <snap final> <Esc>
 e <Enter> <snap eigen> <Enter>
 $quit"
-check "dynamics script ends normally" test $? -eq 0
+check "dynamics session ends normally" ended_well d $?
 check "dynamics: the variant's x(0) = (1, 0)" \
   has d/S-params.txt "   1      1.00000        0.00000 "
 check "dynamics: Graphics against time shows the framebuffer" framebuffer d/S-time.png
@@ -158,7 +164,7 @@ run v "$choose
 <Right> r <Enter> <snap confirm> <Right> <Enter> g <Enter> <snap three> <Esc>
 s <Enter> three.scr <Enter> <Esc>
 $quit"
-check "varying script ends normally" test $? -eq 0
+check "varying session ends normally" ended_well v $?
 check "varying: mode switched on" has v/S-on.txt "Varying  mode ON"
 check "varying: confirmation names the parameter" has v/S-confirm.txt "Varying parameter is < M1 >."
 check "varying: first value" has v/S-confirm.txt " 1/.         1.0000"
@@ -168,6 +174,7 @@ check "varying: Graphics shows the framebuffer" framebuffer v/S-three.png
 check "varying: three sets draw other curves than one" plots_differ v/single.scr v/three.scr
 
 # ---- Batch ----
+quiet_ok() { test "$1" -eq 0 && test ! -s err.txt; }
 rows_ok() {  # file, rows, first arg, last arg: header, numbered rows of set 0
   awk -F, -v rows="$2" -v a0="$3" -v a1="$4" '
     NR == 1 { ok = $0 == "set,point,arg,r1_1,r2_1,r1_2,r2_2"; next }
@@ -176,13 +183,13 @@ rows_ok() {  # file, rows, first arg, last arg: header, numbered rows of set 0
     END { d = $3 - a1; ok = ok && NR == rows + 1 && d * d < 1e-20; exit !ok }' "$1"
 }
 "$vibe" --batch=eigens --variant=mech:1 > eig.csv 2> err.txt
-check "batch eigens: status 0" test $? -eq 0
+check "batch eigens: status 0, nothing on standard error" quiet_ok $?
 check "batch eigens: header and 20 rows over 1..4" rows_ok eig.csv 20 1 4
 "$vibe" --batch=harmonics --variant=mech:1 > harm.csv 2> err.txt
-check "batch harmonics: status 0" test $? -eq 0
+check "batch harmonics: status 0, nothing on standard error" quiet_ok $?
 check "batch harmonics: header and 40 rows over 1..9" rows_ok harm.csv 40 1 9
 "$vibe" --batch=dynamics --variant=mech:1 > dyn.csv 2> err.txt
-check "batch dynamics: status 0" test $? -eq 0
+check "batch dynamics: status 0, nothing on standard error" quiet_ok $?
 check "batch dynamics: header and 40 rows over 1..5" rows_ok dyn.csv 40 1 5
 # The first point of the range is the argument set to the range start.
 "$vibe" --batch=eigens --set=S1=1 --range=1:1:1 > first.csv 2> err.txt
@@ -190,7 +197,7 @@ check "batch eigens: first row is the run at S1 = 1" \
   test "$(sed -n 2p eig.csv)" = "$(sed -n 2p first.csv)"
 # Each curve set of the varying mode is the run at that value.
 "$vibe" --batch=eigens --vary=M1:1,2,3 > vary.csv 2> err.txt
-check "batch varying: status 0" test $? -eq 0
+check "batch varying: status 0, nothing on standard error" quiet_ok $?
 check "batch varying: 60 rows" test "$(tail -n +2 vary.csv | wc -l)" -eq 60
 "$vibe" --batch=eigens --set=M1=2 > m2.csv 2> err.txt
 check "batch varying: set 1 is the run at M1 = 2" \
