@@ -278,6 +278,9 @@ TEST_F(WindowBackendTest, ShiftStateFollowsSdlModifiers) {
 }
 
 TEST_F(WindowBackendTest, WaitReturnsForInputAndSleepsOtherwise) {
+  // Window events of the start (shown, exposed, focus) may still be queued
+  // on a busy machine: let them pass before timing a quiet wait.
+  for (int i = 0; i < 50 && plat_wait_event(10); ++i) keys_read();
   int64_t t0 = plat_ticks_ms();
   EXPECT_FALSE(plat_wait_event(120));
   EXPECT_GE(plat_ticks_ms() - t0, 120);
