@@ -122,10 +122,45 @@ void sweep_start(const ColMatrix& A, int N, double eps, const Block& b, int& p, 
   q = p;
 }
 
+// The reflection of one sweep step applied to rows and columns I..I+2 (only
+// I, I+1 when Three is false, the last step of a sweep).
+template <bool Three>
+void reflect(const ColMatrix& A, int N, int I, int q, double alpha, double psi1, double psi2) {
+  const int lda = A.lda;
+  for (int J = I; J <= N; ++J) {
+    double* c = &A(I, J);
+    double t = psi1 * c[1];
+    if (Three) t += psi2 * c[2];
+    double eta = alpha * (t + c[0]);
+    c[0] -= eta;
+    c[1] -= psi1 * eta;
+    if (Three) c[2] -= psi2 * eta;
+  }
+  const int K = Three ? I + 2 : N;
+  double* c0 = &A(1, I) - 1;  // c0[J] is A(J, I)
+  double* c1 = c0 + lda;
+  if (Three) {
+    double* c2 = c1 + lda;
+    const double alpha_psi2 = alpha * psi2;
+    for (int J = q; J <= K; ++J) {
+      double eta = alpha * (c0[J] + psi1 * c1[J]);
+      eta += alpha_psi2 * c2[J];
+      c0[J] -= eta;
+      c1[J] -= psi1 * eta;
+      c2[J] -= psi2 * eta;
+    }
+  } else {
+    for (int J = q; J <= K; ++J) {
+      double eta = alpha * (c0[J] + psi1 * c1[J]);
+      c0[J] -= eta;
+      c1[J] -= psi1 * eta;
+    }
+  }
+}
+
 // One implicit double-shift sweep with 3x3 reflections from row p to N-1.
 void double_step(const ColMatrix& A, int N, int p, int q, const Block& b) {
   for (int I = p; I <= N - 1; ++I) {
-    const bool three = I < N - 1;
     double g1, g2, g3;
     if (I == p) {
       g1 = A(p, p) * (A(p, p) - b.S) + A(p, p + 1) * A(p + 1, p) + b.R;
@@ -147,22 +182,10 @@ void double_step(const ColMatrix& A, int N, int p, int q, const Block& b) {
       alpha = 2.0 / (1.0 + psi1 * psi1 + psi2 * psi2);
     }
     if (I != q) A(I, I - 1) = (I == p) ? -A(I, I - 1) : -cap;
-    for (int J = I; J <= N; ++J) {
-      double t = psi1 * A(I + 1, J);
-      if (three) t += psi2 * A(I + 2, J);
-      double eta = alpha * (t + A(I, J));
-      A(I, J) -= eta;
-      A(I + 1, J) -= psi1 * eta;
-      if (three) A(I + 2, J) -= psi2 * eta;
-    }
-    int K = three ? I + 2 : N;
-    for (int J = q; J <= K; ++J) {
-      double eta = alpha * (A(J, I) + psi1 * A(J, I + 1));
-      if (three) eta += alpha * psi2 * A(J, I + 2);
-      A(J, I) -= eta;
-      A(J, I + 1) -= psi1 * eta;
-      if (three) A(J, I + 2) -= psi2 * eta;
-    }
+    if (I < N - 1)
+      reflect<true>(A, N, I, q, alpha, psi1, psi2);
+    else
+      reflect<false>(A, N, I, q, alpha, psi1, psi2);
     if (I < N - 2) {
       double eta = alpha * psi2 * A(I + 3, I + 2);
       A(I + 3, I) = -eta;
