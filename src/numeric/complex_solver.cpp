@@ -25,29 +25,46 @@ bool bad_parm(int16_t lda, int16_t n) { return n < 1 || lda < 1 || lda < n; }
 bool is_zero(Complex z) { return z.re == 0.0 && z.im == 0.0; }
 Complex c_sub(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
 
-void find_pivot(int16_t lda, int16_t n, const Complex* a, const int16_t* row, const int16_t* col,
-                int k, int& p, int& q) {
+// Returns the modulus of the chosen pivot. Only a strictly larger modulus
+// replaces the kept position, so ties keep the earliest; (k, k) itself is
+// the starting choice.
+double find_pivot(int16_t lda, int16_t n, const Complex* a, const int16_t* row,
+                  const int16_t* col, int k, int& p, int& q) {
   p = q = k;
   double best = c_abs(a[row[k] * lda + col[k]]);
-  for (int i = k; i < n; ++i)
-    for (int j = k; j < n; ++j) {
-      double m = c_abs(a[row[i] * lda + col[j]]);
+  for (int i = k; i < n; ++i) {
+    const Complex* r = a + row[i] * lda;
+    for (int j = i == k ? k + 1 : k; j < n; ++j) {
+      double m = c_abs(r[col[j]]);
       if (m > best) {
         best = m;
         p = i;
         q = j;
       }
     }
+  }
+  return best;
+}
+
+// w / z with d = |z|^2 of c_div already formed.
+Complex div_by(Complex w, Complex z, double d) {
+  if (d == 0.0) return {-3.14e21, -3.14e21};
+  return {(w.re * z.re + w.im * z.im) / d, (w.im * z.re - w.re * z.im) / d};
 }
 
 void eliminate(int16_t lda, int16_t n, Complex* a, const int16_t* row, const int16_t* col, int k) {
   const Complex* pivot_row = a + row[k] * lda;
-  Complex pivot = pivot_row[col[k]];
+  const Complex pivot = pivot_row[col[k]];
+  const double d = pivot.re * pivot.re + pivot.im * pivot.im;
+  const int ck = col[k];
   for (int i = k + 1; i < n; ++i) {
     Complex* r = a + row[i] * lda;
-    Complex m = c_div(r[col[k]], pivot);
-    r[col[k]] = m;
-    for (int j = k + 1; j < n; ++j) r[col[j]] = c_sub(r[col[j]], c_mul(pivot_row[col[j]], m));
+    Complex m = div_by(r[ck], pivot, d);
+    r[ck] = m;
+    for (int j = k + 1; j < n; ++j) {
+      const int cj = col[j];
+      r[cj] = c_sub(r[cj], c_mul(pivot_row[cj], m));
+    }
   }
 }
 
@@ -72,10 +89,14 @@ int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
     ratio = 1.0;
     return 0;
   }
+  // Moduli of the accepted pivots, kept for the rank test: an eliminated
+  // pivot is never written again.
+  constexpr int kKept = 8;
+  double kept[kKept];
   double pmax = 0.0;
   for (int k = 0; k < n - 1; ++k) {
     int p, q;
-    find_pivot(lda, n, a, row, col, k, p, q);
+    const double piv = find_pivot(lda, n, a, row, col, k, p, q);
     if (p > k) {
       std::swap(row[k], row[p]);
       ++swaps;
@@ -84,7 +105,7 @@ int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
       std::swap(col[k], col[q]);
       ++swaps;
     }
-    double piv = c_abs(a[row[k] * lda + col[k]]);
+    if (k < kKept) kept[k] = piv;
     if (k == 0) pmax = piv;
     if (pmax == 0.0) {
       rank = 0;
@@ -98,14 +119,17 @@ int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
     }
     eliminate(lda, n, a, row, col, k);
   }
+  auto pivot_modulus = [&](int i) {
+    return i < n - 1 && i < kKept ? kept[i] : c_abs(a[row[i] * lda + col[i]]);
+  };
   rank = n;
   for (int i = 0; i < n; ++i)
-    if (c_abs(a[row[i] * lda + col[i]]) < tol * pmax) {
+    if (pivot_modulus(i) < tol * pmax) {
       rank = int16_t(i);
       break;
     }
   // No accepted pivot (possible only with tol > 1): there is no last pivot.
-  ratio = rank > 0 ? c_abs(a[row[rank - 1] * lda + col[rank - 1]]) / pmax : 0.0;
+  ratio = rank > 0 ? pivot_modulus(rank - 1) / pmax : 0.0;
   return 0;
 }
 
