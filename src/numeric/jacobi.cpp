@@ -1,7 +1,9 @@
 // Cyclic threshold Jacobi on packed symmetric matrices and the generalized
 // symmetric problem built on it (see eigen_solver.h).
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "numeric/eigen_solver.h"
@@ -9,14 +11,6 @@
 #include "numeric/work_memory.h"
 
 namespace {
-
-struct Packed {
-  double* a;
-  double& operator()(int i, int j) const {
-    if (i > j) std::swap(i, j);
-    return a[i + j * (j - 1) / 2 - 1];
-  }
-};
 
 // Guards against an endless repetition at one threshold; a convergent sweep
 // sequence needs far fewer.
@@ -41,7 +35,8 @@ void rotate(double* a, double* r, Order<N> order, bool vectors, int l, int m) {
   const double alm = a[l + cm], all = a[l + cl], amm = a[m + cm];
   double x = 0.5 * (all - amm);
   double y = -alm / std::sqrt(alm * alm + x * x);
-  if (x < 0.0) y = -y;
+  // y = -y for x < 0, without a branch that a sweep cannot predict.
+  y = std::bit_cast<double>(std::bit_cast<uint64_t>(y) ^ (uint64_t(x < 0.0) << 63));
   const double sn = y / std::sqrt(2.0 * (1.0 + std::sqrt(1.0 - y * y)));
   const double cs = std::sqrt(1.0 - sn * sn);
   // Every i other than l and m, by the three stretches of the packed index.
@@ -168,22 +163,25 @@ void M_FJacobi(double* a, double* r, int16_t n, int16_t mv) {
   }
 }
 
-int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v) {
-  if (n < 1) return BAD_PARM;
-  pack_upper(a, n);
-  M_FJacobi(a, v, n, 0);
-  Packed D{a};
+namespace {
+
+// The steps of M_FGenEig after the packing of A; the arrays are distinct.
+template <int N>
+int16_t gen_eig(Order<N> order, double* __restrict c, double* __restrict a, double* __restrict w,
+                double* __restrict v) {
+  const int n = order.get();
+  jacobi(a, v, order, true);
   double dmax = 0.0;
-  for (int j = 1; j <= n; ++j) dmax = std::fmax(dmax, std::fabs(D(j, j)));
+  for (int j = 1; j <= n; ++j) dmax = std::fmax(dmax, std::fabs(a[j + col(j)]));
   bool singular = !(dmax > 0.0);
   for (int j = 1; j <= n && !singular; ++j)
-    if (std::fabs(D(j, j)) <= n * DBL_EPSILON * dmax) singular = true;
+    if (std::fabs(a[j + col(j)]) <= n * DBL_EPSILON * dmax) singular = true;
   if (singular) {
     for (int j = 0; j < n; ++j) w[j] = 0.0;
     set_identity(v, n);
     return SING_ERR;
   }
-  for (int j = 1; j <= n; ++j) w[j - 1] = 1.0 / std::sqrt(std::fabs(D(j, j)));
+  for (int j = 1; j <= n; ++j) w[j - 1] = 1.0 / std::sqrt(std::fabs(a[j + col(j)]));
   // Scaled vectors s_j = q_j / sqrt|d_j| over the array of A.
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) a[j * n + i] = v[j * n + i] * w[j];
@@ -194,15 +192,14 @@ int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v) {
       for (int k = 0; k < n; ++k) sum += c[i * n + k] * a[j * n + k];
       v[j * n + i] = sum;
     }
-  Packed M{c};
   for (int k = 1; k <= n; ++k)
     for (int l = 1; l <= k; ++l) {
       double sum = 0.0;
       for (int i = 0; i < n; ++i) sum += a[(l - 1) * n + i] * v[(k - 1) * n + i];
-      M(l, k) = sum;
+      c[l + col(k)] = sum;
     }
-  M_FJacobi(c, v, n, 0);
-  for (int j = 1; j <= n; ++j) w[j - 1] = M(j, j);
+  jacobi(c, v, order, true);
+  for (int j = 1; j <= n; ++j) w[j - 1] = c[j + col(j)];
   // x_m = sum_f y_m[f] s_f over the array of C, then normalized into v.
   for (int m = 0; m < n; ++m)
     for (int i = 0; i < n; ++i) {
@@ -217,4 +214,20 @@ int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v) {
     for (int i = 0; i < n; ++i) v[m * n + i] = c[m * n + i] / len;
   }
   return 0;
+}
+
+}  // namespace
+
+int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v) {
+  if (n < 1) return BAD_PARM;
+  pack_upper(a, n);
+  switch (n) {
+    case 1: return gen_eig(Order<1>{1}, c, a, w, v);
+    case 2: return gen_eig(Order<2>{2}, c, a, w, v);
+    case 3: return gen_eig(Order<3>{3}, c, a, w, v);
+    case 4: return gen_eig(Order<4>{4}, c, a, w, v);
+    case 5: return gen_eig(Order<5>{5}, c, a, w, v);
+    case 6: return gen_eig(Order<6>{6}, c, a, w, v);
+    default: return gen_eig(Order<0>{n}, c, a, w, v);
+  }
 }
