@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "numeric/small_order.h"
 #include "numeric/work_memory.h"
 
 double c_abs(Complex z) { return std::sqrt(z.re * z.re + z.im * z.im); }
@@ -28,8 +29,10 @@ Complex c_sub(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
 // Returns the modulus of the chosen pivot. Only a strictly larger modulus
 // replaces the kept position, so ties keep the earliest; (k, k) itself is
 // the starting choice.
-double find_pivot(int16_t lda, int16_t n, const Complex* a, const int16_t* row,
+template <int N>
+double find_pivot(int16_t lda, Order<N> order, const Complex* a, const int16_t* row,
                   const int16_t* col, int k, int& p, int& q) {
+  const int n = order.get();
   p = q = k;
   double best = c_abs(a[row[k] * lda + col[k]]);
   for (int i = k; i < n; ++i) {
@@ -52,7 +55,10 @@ Complex div_by(Complex w, Complex z, double d) {
   return {(w.re * z.re + w.im * z.im) / d, (w.im * z.re - w.re * z.im) / d};
 }
 
-void eliminate(int16_t lda, int16_t n, Complex* a, const int16_t* row, const int16_t* col, int k) {
+template <int N>
+void eliminate(int16_t lda, Order<N> order, Complex* a, const int16_t* row, const int16_t* col,
+               int k) {
+  const int n = order.get();
   const Complex* pivot_row = a + row[k] * lda;
   const Complex pivot = pivot_row[col[k]];
   const double d = pivot.re * pivot.re + pivot.im * pivot.im;
@@ -77,18 +83,11 @@ void transpose(int16_t lda, int16_t n, Complex* m) {
     for (int j = i + 1; j < n; ++j) std::swap(m[i * lda + j], m[j * lda + i]);
 }
 
-}  // namespace
-
-int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
-                  int16_t& rank, int16_t& swaps, int16_t* row, int16_t* col) {
-  if (bad_parm(lda, n)) return BAD_PARM;
-  swaps = 0;
-  for (int i = 0; i < n; ++i) row[i] = col[i] = int16_t(i);
-  if (n == 1) {
-    rank = is_zero(a[0]) ? 0 : 1;
-    ratio = 1.0;
-    return 0;
-  }
+// Complete pivoting from order 2 on.
+template <int N>
+int16_t factor(int16_t lda, Order<N> order, Complex* a, double tol, double& ratio, int16_t& rank,
+               int16_t& swaps, int16_t* row, int16_t* col) {
+  const int n = order.get();
   // Moduli of the accepted pivots, kept for the rank test: an eliminated
   // pivot is never written again.
   constexpr int kKept = 8;
@@ -96,7 +95,7 @@ int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
   double pmax = 0.0;
   for (int k = 0; k < n - 1; ++k) {
     int p, q;
-    const double piv = find_pivot(lda, n, a, row, col, k, p, q);
+    const double piv = find_pivot(lda, order, a, row, col, k, p, q);
     if (p > k) {
       std::swap(row[k], row[p]);
       ++swaps;
@@ -117,7 +116,7 @@ int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
       ratio = 0.0;
       return 0;
     }
-    eliminate(lda, n, a, row, col, k);
+    eliminate(lda, order, a, row, col, k);
   }
   auto pivot_modulus = [&](int i) {
     return i < n - 1 && i < kKept ? kept[i] : c_abs(a[row[i] * lda + col[i]]);
@@ -133,17 +132,11 @@ int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
   return 0;
 }
 
-int16_t M_CssuaG(int16_t lda, int16_t n, const Complex* a, Complex* x, Complex* b,
-                 int16_t rank, const int16_t* row, const int16_t* col) {
-  if (bad_parm(lda, n)) return BAD_PARM;
-  if (n == 1) {
-    if (is_zero(a[0])) {
-      x[0] = {1.0, 0.0};
-      return is_zero(b[0]) ? 0 : SING_ERR;
-    }
-    x[0] = c_div(b[0], a[0]);
-    return 0;
-  }
+// Forward elimination on b and back substitution, from order 2 on.
+template <int N>
+int16_t solve(int16_t lda, Order<N> order, const Complex* a, Complex* x, Complex* b, int16_t rank,
+              const int16_t* row, const int16_t* col) {
+  const int n = order.get();
   for (int k = 0; k < n - 1; ++k)
     for (int i = k + 1; i < n; ++i)
       b[row[i]] = c_sub(b[row[i]], c_mul(a[row[i] * lda + col[k]], b[row[k]]));
@@ -165,6 +158,37 @@ int16_t M_CssuaG(int16_t lda, int16_t n, const Complex* a, Complex* x, Complex* 
     x[col[i]] = c_div(c_sub(b[row[i]], sum), r[col[i]]);
   }
   return 0;
+}
+
+}  // namespace
+
+int16_t M_CDecomp(int16_t lda, int16_t n, Complex* a, double tol, double& ratio,
+                  int16_t& rank, int16_t& swaps, int16_t* row, int16_t* col) {
+  if (bad_parm(lda, n)) return BAD_PARM;
+  swaps = 0;
+  for (int i = 0; i < n; ++i) row[i] = col[i] = int16_t(i);
+  if (n == 1) {
+    rank = is_zero(a[0]) ? 0 : 1;
+    ratio = 1.0;
+    return 0;
+  }
+  return with_order(n, [&](auto order) {
+    return factor(lda, order, a, tol, ratio, rank, swaps, row, col);
+  });
+}
+
+int16_t M_CssuaG(int16_t lda, int16_t n, const Complex* a, Complex* x, Complex* b,
+                 int16_t rank, const int16_t* row, const int16_t* col) {
+  if (bad_parm(lda, n)) return BAD_PARM;
+  if (n == 1) {
+    if (is_zero(a[0])) {
+      x[0] = {1.0, 0.0};
+      return is_zero(b[0]) ? 0 : SING_ERR;
+    }
+    x[0] = c_div(b[0], a[0]);
+    return 0;
+  }
+  return with_order(n, [&](auto order) { return solve(lda, order, a, x, b, rank, row, col); });
 }
 
 int16_t M_CDeterm(int16_t lda, int16_t n, const Complex* a, int16_t swaps, const int16_t* row,

@@ -8,6 +8,7 @@
 
 #include "numeric/eigen_solver.h"
 #include "numeric/real_solver.h"
+#include "numeric/small_order.h"
 #include "numeric/work_memory.h"
 
 namespace {
@@ -19,14 +20,6 @@ constexpr int kMaxSweepsPerThreshold = 100;
 // Start of packed column j (from 1) less one: element (i, j), i <= j, is at
 // a[i + col(j)].
 constexpr int col(int j) { return j * (j - 1) / 2 - 1; }
-
-// The Jacobi kernels take the order as a template argument for the small
-// orders, so their loops unroll; N = 0 means the order n of the call.
-template <int N>
-struct Order {
-  int n;
-  constexpr int get() const { return N ? N : n; }
-};
 
 template <int N>
 void rotate(double* a, double* r, Order<N> order, bool vectors, int l, int m) {
@@ -152,15 +145,7 @@ void M_FJacobi(double* a, double* r, int16_t n, int16_t mv) {
   if (n < 1) return;
   if (mv != 0 && mv != 1) mv = 0;
   const bool vectors = mv != 1;
-  switch (n) {
-    case 1: return jacobi(a, r, Order<1>{1}, vectors);
-    case 2: return jacobi(a, r, Order<2>{2}, vectors);
-    case 3: return jacobi(a, r, Order<3>{3}, vectors);
-    case 4: return jacobi(a, r, Order<4>{4}, vectors);
-    case 5: return jacobi(a, r, Order<5>{5}, vectors);
-    case 6: return jacobi(a, r, Order<6>{6}, vectors);
-    default: return jacobi(a, r, Order<0>{n}, vectors);
-  }
+  with_order(n, [&](auto order) { jacobi(a, r, order, vectors); });
 }
 
 namespace {
@@ -221,13 +206,5 @@ int16_t gen_eig(Order<N> order, double* __restrict c, double* __restrict a, doub
 int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v) {
   if (n < 1) return BAD_PARM;
   pack_upper(a, n);
-  switch (n) {
-    case 1: return gen_eig(Order<1>{1}, c, a, w, v);
-    case 2: return gen_eig(Order<2>{2}, c, a, w, v);
-    case 3: return gen_eig(Order<3>{3}, c, a, w, v);
-    case 4: return gen_eig(Order<4>{4}, c, a, w, v);
-    case 5: return gen_eig(Order<5>{5}, c, a, w, v);
-    case 6: return gen_eig(Order<6>{6}, c, a, w, v);
-    default: return gen_eig(Order<0>{n}, c, a, w, v);
-  }
+  return with_order(n, [&](auto order) { return gen_eig(order, c, a, w, v); });
 }
