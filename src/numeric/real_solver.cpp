@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "numeric/small_order.h"
 #include "numeric/work_memory.h"
 
 namespace {
@@ -13,29 +14,40 @@ bool bad_parm(int16_t lda, int16_t n) { return n < 1 || lda < 1 || lda < n; }
 
 // Row-by-row scan of the trailing block from (k, k); only a strictly larger
 // modulus replaces the kept position, so ties keep the earliest.
-void find_pivot(int16_t lda, int16_t n, const double* a, const int16_t* row, const int16_t* col,
-                int k, int& p, int& q) {
+template <int N>
+void find_pivot(int16_t lda, Order<N> order, const double* a, const int16_t* row,
+                const int16_t* col, int k, int& p, int& q) {
+  const int n = order.get();
   p = q = k;
   double best = std::fabs(a[row[k] * lda + col[k]]);
-  for (int i = k; i < n; ++i)
+  for (int i = k; i < n; ++i) {
+    const double* r = a + row[i] * lda;
     for (int j = k; j < n; ++j) {
-      double m = std::fabs(a[row[i] * lda + col[j]]);
+      double m = std::fabs(r[col[j]]);
       if (m > best) {
         best = m;
         p = i;
         q = j;
       }
     }
+  }
 }
 
-void eliminate(int16_t lda, int16_t n, double* a, const int16_t* row, const int16_t* col, int k) {
+template <int N>
+void eliminate(int16_t lda, Order<N> order, double* a, const int16_t* row, const int16_t* col,
+               int k) {
+  const int n = order.get();
   const double* pivot_row = a + row[k] * lda;
-  double pivot = pivot_row[col[k]];
+  const double pivot = pivot_row[col[k]];
+  const int ck = col[k];
   for (int i = k + 1; i < n; ++i) {
     double* r = a + row[i] * lda;
-    double m = r[col[k]] / pivot;
-    r[col[k]] = m;
-    for (int j = k + 1; j < n; ++j) r[col[j]] = r[col[j]] - pivot_row[col[j]] * m;
+    double m = r[ck] / pivot;
+    r[ck] = m;
+    for (int j = k + 1; j < n; ++j) {
+      const int cj = col[j];
+      r[cj] = r[cj] - pivot_row[cj] * m;
+    }
   }
 }
 
@@ -48,22 +60,15 @@ void transpose(int16_t lda, int16_t n, double* m) {
     for (int j = i + 1; j < n; ++j) std::swap(m[i * lda + j], m[j * lda + i]);
 }
 
-}  // namespace
-
-int16_t M_FDecomp(int16_t lda, int16_t n, double* a, double tol, double& ratio,
-                  int16_t& rank, int16_t& swaps, int16_t* row, int16_t* col) {
-  if (bad_parm(lda, n)) return BAD_PARM;
-  swaps = 0;
-  for (int i = 0; i < n; ++i) row[i] = col[i] = int16_t(i);
-  if (n == 1) {
-    rank = a[0] != 0.0 ? 1 : 0;
-    ratio = 1.0;
-    return 0;
-  }
+// Complete pivoting from order 2 on.
+template <int N>
+int16_t factor(int16_t lda, Order<N> order, double* a, double tol, double& ratio, int16_t& rank,
+               int16_t& swaps, int16_t* row, int16_t* col) {
+  const int n = order.get();
   double pmax = 0.0;
   for (int k = 0; k < n - 1; ++k) {
     int p, q;
-    find_pivot(lda, n, a, row, col, k, p, q);
+    find_pivot(lda, order, a, row, col, k, p, q);
     if (p > k) {
       std::swap(row[k], row[p]);
       ++swaps;
@@ -84,7 +89,7 @@ int16_t M_FDecomp(int16_t lda, int16_t n, double* a, double tol, double& ratio,
       ratio = 0.0;
       return 0;
     }
-    eliminate(lda, n, a, row, col, k);
+    eliminate(lda, order, a, row, col, k);
   }
   rank = n;
   for (int i = 0; i < n; ++i)
@@ -97,17 +102,11 @@ int16_t M_FDecomp(int16_t lda, int16_t n, double* a, double tol, double& ratio,
   return 0;
 }
 
-int16_t M_FssuaG(int16_t lda, int16_t n, const double* a, double* x, double* b,
-                 int16_t rank, const int16_t* row, const int16_t* col) {
-  if (bad_parm(lda, n)) return BAD_PARM;
-  if (n == 1) {
-    if (a[0] != 0.0) {
-      x[0] = b[0] / a[0];
-      return 0;
-    }
-    x[0] = 1.0;
-    return b[0] != 0.0 ? SING_ERR : 0;
-  }
+// Forward elimination on b and back substitution, from order 2 on.
+template <int N>
+int16_t solve(int16_t lda, Order<N> order, const double* a, double* x, double* b, int16_t rank,
+              const int16_t* row, const int16_t* col) {
+  const int n = order.get();
   for (int k = 0; k < n - 1; ++k)
     for (int i = k + 1; i < n; ++i)
       b[row[i]] = b[row[i]] - b[row[k]] * a[row[i] * lda + col[k]];
@@ -125,6 +124,60 @@ int16_t M_FssuaG(int16_t lda, int16_t n, const double* a, double* x, double* b,
     x[col[i]] = (b[row[i]] - sum) / r[col[i]];
   }
   return 0;
+}
+
+// c = a * b; c shares no storage with a or b.
+template <int N>
+void multiply(int16_t lda, Order<N> order, const double* a, const double* b,
+              double* __restrict c) {
+  const int n = order.get();
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < n; ++k) s += a[i * lda + k] * b[k * lda + j];
+      c[i * lda + j] = s;
+    }
+}
+
+template <int N>
+void multiply_vector(int16_t lda, Order<N> order, const double* a, const double* v, double* w) {
+  const int n = order.get();
+  for (int i = 0; i < n; ++i) {
+    double s = 0.0;
+    for (int j = 0; j < n; ++j) s += a[i * lda + j] * v[j];
+    w[i] = s;
+  }
+}
+
+}  // namespace
+
+int16_t M_FDecomp(int16_t lda, int16_t n, double* a, double tol, double& ratio,
+                  int16_t& rank, int16_t& swaps, int16_t* row, int16_t* col) {
+  if (bad_parm(lda, n)) return BAD_PARM;
+  swaps = 0;
+  for (int i = 0; i < n; ++i) row[i] = col[i] = int16_t(i);
+  if (n == 1) {
+    rank = a[0] != 0.0 ? 1 : 0;
+    ratio = 1.0;
+    return 0;
+  }
+  return with_order(n, [&](auto order) {
+    return factor(lda, order, a, tol, ratio, rank, swaps, row, col);
+  });
+}
+
+int16_t M_FssuaG(int16_t lda, int16_t n, const double* a, double* x, double* b,
+                 int16_t rank, const int16_t* row, const int16_t* col) {
+  if (bad_parm(lda, n)) return BAD_PARM;
+  if (n == 1) {
+    if (a[0] != 0.0) {
+      x[0] = b[0] / a[0];
+      return 0;
+    }
+    x[0] = 1.0;
+    return b[0] != 0.0 ? SING_ERR : 0;
+  }
+  return with_order(n, [&](auto order) { return solve(lda, order, a, x, b, rank, row, col); });
 }
 
 int16_t M_FDeterm(int16_t lda, int16_t n, const double* a, int16_t swaps, const int16_t* row,
@@ -166,20 +219,11 @@ void M_FGauss(int16_t lda, int16_t n, double* a, double* x, double* out, int16_t
 }
 
 void M_FMult(int16_t lda, int16_t n, const double* a, const double* b, double* c) {
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      double s = 0.0;
-      for (int k = 0; k < n; ++k) s += a[i * lda + k] * b[k * lda + j];
-      c[i * lda + j] = s;
-    }
+  with_order(n, [&](auto order) { multiply(lda, order, a, b, c); });
 }
 
 void M_FMultVec(int16_t lda, int16_t n, const double* a, const double* v, double* w) {
-  for (int i = 0; i < n; ++i) {
-    double s = 0.0;
-    for (int j = 0; j < n; ++j) s += a[i * lda + j] * v[j];
-    w[i] = s;
-  }
+  with_order(n, [&](auto order) { multiply_vector(lda, order, a, v, w); });
 }
 
 void M_FError(const char* name, int16_t code) {
