@@ -4,15 +4,24 @@
 #include <utility>
 
 #include "numeric/eigen_solver.h"
+#include "numeric/small_order.h"
 
 namespace {
 
 // 1-based views of the column-stored matrix and the output vectors.
+// The leading dimension is a template argument for the small orders (see
+// small_order.h).
+template <int L>
 struct ColMatrix {
   double* a;
-  int lda;
-  double& operator()(int i, int j) const { return a[(j - 1) * lda + (i - 1)]; }
+  Order<L> ld;
+  double& operator()(int i, int j) const { return a[(j - 1) * ld.get() + (i - 1)]; }
 };
+
+template <int L>
+ColMatrix<L> col_matrix(double* a, Order<L> ld) {
+  return {a, ld};
+}
 
 struct Roots {
   double* rr;
@@ -23,7 +32,8 @@ struct Roots {
 
 // Trailing 2x2 block: its two roots go to positions N-1 and N, the larger
 // (real) or the one with positive imaginary part first.
-void trailing_roots(const ColMatrix& A, const Roots& x, int N) {
+template <int L>
+void trailing_roots(const ColMatrix<L>& A, const Roots& x, int N) {
   double t = A(N - 1, N - 1) - A(N, N);
   double u = t * t;
   double v = 4.0 * A(N - 1, N) * A(N, N - 1);
@@ -93,7 +103,8 @@ void choose_shift(const Roots& x, int N, Block& b) {
 
 // Finds the row p where the double step starts and the top q of the
 // unreduced block it works on.
-void sweep_start(const ColMatrix& A, int N, double eps, const Block& b, int& p, int& q) {
+template <int L>
+void sweep_start(const ColMatrix<L>& A, int N, double eps, const Block& b, int& p, int& q) {
   p = N - 2;
   if (N > 3) {
     for (int J = 2; J <= N - 2; ++J) {
@@ -124,9 +135,9 @@ void sweep_start(const ColMatrix& A, int N, double eps, const Block& b, int& p, 
 
 // The reflection of one sweep step applied to rows and columns I..I+2 (only
 // I, I+1 when Three is false, the last step of a sweep).
-template <bool Three>
-void reflect(const ColMatrix& A, int N, int I, int q, double alpha, double psi1, double psi2) {
-  const int lda = A.lda;
+template <bool Three, int L>
+void reflect(const ColMatrix<L>& A, int N, int I, int q, double alpha, double psi1, double psi2) {
+  const int lda = A.ld.get();
   for (int J = I; J <= N; ++J) {
     double* c = &A(I, J);
     double t = psi1 * c[1];
@@ -159,7 +170,8 @@ void reflect(const ColMatrix& A, int N, int I, int q, double alpha, double psi1,
 }
 
 // One implicit double-shift sweep with 3x3 reflections from row p to N-1.
-void double_step(const ColMatrix& A, int N, int p, int q, const Block& b) {
+template <int L>
+void double_step(const ColMatrix<L>& A, int N, int p, int q, const Block& b) {
   for (int I = p; I <= N - 1; ++I) {
     double g1, g2, g3;
     if (I == p) {
@@ -197,7 +209,8 @@ void double_step(const ColMatrix& A, int N, int p, int q, const Block& b) {
 
 // Iterates on the active block of order N until its bottom splits off.
 // Returns true for a pair (positions N-1, N), false for a(N, N) alone.
-bool iterate_block(const ColMatrix& A, const Roots& x, int N) {
+template <int L>
+bool iterate_block(const ColMatrix<L>& A, const Roots& x, int N) {
   Block b;
   for (;;) {
     trailing_roots(A, x, N);
@@ -226,8 +239,10 @@ bool iterate_block(const ColMatrix& A, const Roots& x, int N) {
 
 }  // namespace
 
-int16_t M_FHessen(int16_t N, double* a, int16_t lda) {
-  ColMatrix A{a, lda};
+namespace {
+
+template <int LD>
+void hessenberg(int N, const ColMatrix<LD>& A) {
   for (int L = N; L >= 3; --L) {
     int jp = L - 2;
     double piv = std::fabs(A(L, L - 2));
@@ -252,18 +267,23 @@ int16_t M_FHessen(int16_t N, double* a, int16_t lda) {
     }
     for (int j = 1; j <= L - 2; ++j) A(L, j) = 0.0;
   }
+}
+
+}  // namespace
+
+int16_t M_FHessen(int16_t N, double* a, int16_t lda) {
+  with_order(lda, [&](auto ld) { hessenberg(N, col_matrix(a, ld)); });
   return 0;
 }
 
-int16_t M_FQREig(int16_t N_full, double* a, double* rr, double* ri, int16_t* kind,
-                 int16_t lda) {
-  ColMatrix A{a, lda};
-  Roots x{rr, ri};
-  int N = N_full;
+namespace {
+
+template <int L>
+void qr_eigenvalues(int N, const ColMatrix<L>& A, const Roots& x, int16_t* kind) {
   while (N >= 1) {
     if (N == 1) {
-      rr[0] = A(1, 1);
-      ri[0] = 0.0;
+      x.re(1) = A(1, 1);
+      x.im(1) = 0.0;
       kind[0] = 1;
       break;
     }
@@ -278,5 +298,12 @@ int16_t M_FQREig(int16_t N_full, double* a, double* rr, double* ri, int16_t* kin
       N -= 1;
     }
   }
+}
+
+}  // namespace
+
+int16_t M_FQREig(int16_t N, double* a, double* rr, double* ri, int16_t* kind, int16_t lda) {
+  const Roots x{rr, ri};
+  with_order(lda, [&](auto ld) { qr_eigenvalues(N, col_matrix(a, ld), x, kind); });
   return 0;
 }
