@@ -8,6 +8,10 @@
 
 namespace {
 
+// std::fmax without the library call: the larger of x and y, the other one
+// when either is a NaN.
+inline double fmax_inline(double x, double y) { return (x > y || y != y) ? x : y; }
+
 // 1-based views of the column-stored matrix and the output vectors.
 // The leading dimension is a template argument for the small orders (see
 // small_order.h).
@@ -49,7 +53,7 @@ void trailing_roots(const ColMatrix<L>& A, const Roots& x, int N) {
     return;
   }
   t = u + v;
-  if (std::fabs(t) <= std::fmax(u, std::fabs(v)) * 1e-6) t = 0.0;
+  if (std::fabs(t) <= fmax_inline(u, std::fabs(v)) * 1e-6) t = 0.0;
   u = (A(N - 1, N - 1) + A(N, N)) / 2.0;
   v = std::sqrt(std::fabs(t)) / 2.0;
   if (t < 0.0) {

@@ -13,6 +13,10 @@
 
 namespace {
 
+// std::fmax without the library call: the larger of x and y, the other one
+// when either is a NaN.
+inline double fmax_inline(double x, double y) { return (x > y || y != y) ? x : y; }
+
 // Guards against an endless repetition at one threshold; a convergent sweep
 // sequence needs far fewer.
 constexpr int kMaxSweepsPerThreshold = 100;
@@ -157,7 +161,7 @@ int16_t gen_eig(Order<N> order, double* __restrict c, double* __restrict a, doub
   const int n = order.get();
   jacobi(a, v, order, true);
   double dmax = 0.0;
-  for (int j = 1; j <= n; ++j) dmax = std::fmax(dmax, std::fabs(a[j + col(j)]));
+  for (int j = 1; j <= n; ++j) dmax = fmax_inline(dmax, std::fabs(a[j + col(j)]));
   bool singular = !(dmax > 0.0);
   for (int j = 1; j <= n && !singular; ++j)
     if (std::fabs(a[j + col(j)]) <= n * DBL_EPSILON * dmax) singular = true;
