@@ -262,8 +262,11 @@ void hessenberg(int N, const ColMatrix<LD>& A) {
     }
     const double d = A(L, L - 1);
     for (int j = 1; j <= L - 2; ++j) A(L, j) = A(L, j) / d;
-    for (int j = 1; j <= L - 2; ++j)
-      for (int i = 1; i <= L - 1; ++i) A(i, j) = A(i, j) - A(L, j) * A(i, L - 1);
+    // Rows 1..L-1 only: the multipliers in row L stay as they are.
+    for (int j = 1; j <= L - 2; ++j) {
+      const double m = A(L, j);
+      for (int i = 1; i <= L - 1; ++i) A(i, j) = A(i, j) - m * A(i, L - 1);
+    }
     for (int k = 1; k <= N; ++k) {
       double s = 0.0;
       for (int j = 1; j <= L - 2; ++j) s += A(L, j) * A(j, k);
