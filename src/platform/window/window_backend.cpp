@@ -193,7 +193,8 @@ struct WindowBackend : Backend {
     if (graphics) service();
   }
 
-  int64_t now_ms() { return int64_t(SDL_GetTicks64()); }
+  // The platform clock, so that waits and the caller measure the same time.
+  int64_t now_ms() { return ticks_ms(); }
 
   bool blink_phase_off() { return (now_ms() / blink_half_period_ms) % 2 == 1; }
 
