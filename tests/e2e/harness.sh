@@ -1,17 +1,7 @@
 #!/usr/bin/env bash
 # The harness contract: exit codes, snapshots, the end file, option errors.
 set -u
-vibe=$1
-data=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail=0
-check() {  # description, condition...
-  local what=$1
-  shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 # An empty script: the start-up runs, then status 3 and S-end.txt.
 : > empty.keys
@@ -32,7 +22,6 @@ lines_of_80() {  # every line of the file is 80 characters
   local line
   while IFS= read -r line; do [ "${#line}" -eq 80 ] || return 1; done < "$1"
 }
-export LC_ALL=C.UTF-8
 check "every line is 80 characters" lines_of_80 S-first.txt
 check "normal end has status 0 (got $status)" test "$status" -eq 0
 check "no leaked blocks reported" sh -c "! grep -q kz_alocnt out.txt"

@@ -5,19 +5,7 @@
 # eigenvalues at the current parameters, screen images saved and restored;
 # then the batch mode.
 set -u
-vibe=$(realpath "$1")
-data=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export LC_ALL=C.UTF-8
-fail=0
-check() {  # description, condition...
-  local what=$1
-  shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
-has() { grep -qF -- "$2" "$1"; }
+source "$(dirname "$0")/e2e_lib.sh"
 lacks() { ! has "$@"; }
 differ() { ! cmp -s "$1" "$2"; }
 # Width and height from the PNG header: the 640 x 480 framebuffer (a text

@@ -3,19 +3,7 @@
 # of "Two Pendulums with Spring", a value kept over a change of variant while
 # friction and Fomega come back, the Edit ERROR window for M1 = 0, and Alt+V.
 set -u
-vibe=$(realpath "$1")
-data=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export LC_ALL=C.UTF-8
-fail=0
-check() {  # description, condition...
-  local what=$1
-  shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
-has() { grep -qF -- "$2" "$1"; }
+source "$(dirname "$0")/../e2e/e2e_lib.sh"
 row_has() { sed -n "$2p" "$1" | grep -qF -- "$3"; }  # line n (1-based) of a snapshot
 row_lacks() { ! row_has "$@"; }
 row_count() { test "$(sed -n "$2p" "$1" | grep -oF -- "$3" | wc -l)" -eq "$4"; }
