@@ -169,12 +169,7 @@ void refill_dictionary() {
 
 // The Alt+A key goes before anything already queued, so that it is the
 // first key the form reads.
-void stuff_first(int k) {
-  if (stuff_count >= STUFF_MAX) return;
-  std::memmove(stuff_queue + 1, stuff_queue, size_t(stuff_count) * sizeof stuff_queue[0]);
-  stuff_queue[0] = int16_t(k);
-  ++stuff_count;
-}
+void stuff_first(int k) { key_stuff_front(&k, 1); }
 
 int run_parameter_form() {
   w_show(screen.win);

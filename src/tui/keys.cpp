@@ -92,6 +92,18 @@ int key_stuff(int k) {
   return 0;
 }
 
+// Keys that continue the key being handled (a menu handing a key to its
+// parent) go before anything already queued; appended behind older keys they
+// could be answered by the same menu again and again.
+int key_stuff_front(const int* keys, int count) {
+  if (count <= 0) return 0;
+  if (stuff_count + count > STUFF_MAX) return -1;
+  std::memmove(stuff_queue + count, stuff_queue, size_t(stuff_count) * sizeof stuff_queue[0]);
+  for (int i = 0; i < count; ++i) stuff_queue[i] = int16_t(keys[i]);
+  stuff_count = int16_t(stuff_count + count);
+  return 0;
+}
+
 int key_get() {
   for (;;) {
     wait_for_key();

@@ -27,6 +27,8 @@ extern int key_idle_ms;
 int key_get();
 int key_ready();
 int key_stuff(int key);  // 0, or -1 when 100 keys are queued
+// Puts keys before the queued ones, in the given order; -1 when they do not fit.
+int key_stuff_front(const int* keys, int count);
 
 // The key filter (the application installs key_dispatch); null = none.
 using key_handler = int (*)(int key);

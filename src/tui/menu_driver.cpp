@@ -8,6 +8,8 @@
 #include "tui/window.h"
 
 namespace {
+constexpr int MAX_MENU_LEVELS = 32;
+
 bool usable(const menu_item* it) { return menu_selectable(it) && !(it->flags & MI_DISABLED); }
 
 void set_current(menu_rec* m, menu_item* it) {
@@ -49,8 +51,10 @@ void hot_key(menu_rec* m, int k) {
   for (menu_rec* p = m; p && !hit; p = p->parent, ++levels) hit = menu_hot_search(p, k);
   if (hit && levels > 1) {
     m->exit_code = MR_KEEP;
-    for (int i = 0; i < levels - 2; ++i) key_stuff(key::esc);
-    key_stuff(k);
+    int keys[MAX_MENU_LEVELS + 1], n = 0;
+    for (int i = 0; i < levels - 2 && n < MAX_MENU_LEVELS; ++i) keys[n++] = key::esc;
+    keys[n++] = k;
+    key_stuff_front(keys, n);
   }
   menu_highlight(m, 1);
 }
@@ -97,8 +101,8 @@ void handle_key(menu_rec* m, int k) {
   if (vertical && (k == nav_left || k == nav_right) && m->parent &&
       (m->parent->flags & MENU_HORIZ)) {
     m->exit_code = MR_KEEP;
-    key_stuff(k);
-    key_stuff(key::enter);
+    const int keys[2] = {k, key::enter};
+    key_stuff_front(keys, 2);
   } else if (k == nav_esc) {
     m->exit_code = MR_KEEP;
   } else if (k == prev || k == next) {

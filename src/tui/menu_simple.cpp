@@ -2,6 +2,7 @@
 // and the hand-over of keys it does not know to the enclosing menus.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tui/core.h"
 #include "tui/keys.h"
@@ -116,8 +117,9 @@ int menu_pass_key(int k) {
   int passed = 0;
   for (ctx_rec* c = ctx_top; c; c = c->prev) {
     if (c->type == CTX_MENU && c->object && menu_hot_search(static_cast<menu_rec*>(c->object), k)) {
-      for (int i = 0; i < passed - 1; ++i) key_stuff(key::esc);
-      key_stuff(k);
+      std::vector<int> keys(size_t(passed > 1 ? passed - 1 : 0), key::esc);
+      keys.push_back(k);
+      key_stuff_front(keys.data(), int(keys.size()));
       return 1;
     }
     if (c->type != CTX_WINDOW) ++passed;

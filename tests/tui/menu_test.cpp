@@ -470,3 +470,31 @@ TEST_F(MenuTest, HideFlagHidesTheMenuWhileTheActionRuns) {
     menu_delete(m);
   }
 }
+
+// A pull-down hands Left to the bar together with an Enter; those two must be
+// answered before a key that was already queued, or the same pull-down gets
+// the Left again and again.
+TEST_F(MenuTest, NeighbourMoveGoesBeforeQueuedKeys) {
+  menu_rec* bar = menu_create(1, 0, "Bar", "Bar", "STDHORIZ");
+  menu_rec* first = vertical({"One", "Two"}, 4, 1);
+  menu_rec* second = vertical({"Three"}, 4, 20);
+  menu_add_item(bar, "First", nullptr, 0, nullptr, first, nullptr, nullptr, MI_SUBMENU);
+  menu_add_item(bar, "Second", nullptr, 0, nullptr, second, nullptr, nullptr, MI_SUBMENU);
+  for (int k : {int(key::right), int(key::enter), int(key::left), int(key::enter), int(key::esc),
+                int(key::esc), int(key::esc)})
+    key_stuff(k);
+  static int idle_calls;  // a guard that breaks the endless hand-over, should it come back
+  idle_calls = 0;
+  call_register([] {
+    if (++idle_calls == 1000) {
+      stuff_count = 0;
+      for (int i = 0; i < 4; ++i) key_stuff(key::esc);
+    }
+  }, "loop guard");
+  menu_driver(bar);
+  EXPECT_LT(idle_calls, 1000);
+  // Right, Enter open "Second"; its Left moves the bar to "First" and opens
+  // it; the queued Enter then runs "One"; Esc, Esc end both menus.
+  EXPECT_EQ(chosen, std::vector<std::string>{"One"});
+  EXPECT_EQ(stuff_count, 1);  // the last Esc is still queued
+}

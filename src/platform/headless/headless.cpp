@@ -23,6 +23,7 @@ struct Headless : Backend {
   FILE* sound_log = nullptr;
   int mouse_press_count[3] = {0, 0, 0};
   int mouse_x = 0, mouse_y = 0;
+  bool mouse_news = false;  // a click not yet announced by wait_input
 
   const char* name() const override { return "headless"; }
 
@@ -100,6 +101,7 @@ struct Headless : Backend {
           mouse_x = cell ? it.value2 * 8 + 4 : it.value;
           mouse_y = cell ? it.value * 8 + 4 : it.value2;
           ++mouse_press_count[0];
+          mouse_news = true;
           break;
         }
       }
@@ -120,18 +122,19 @@ struct Headless : Backend {
     return shift;
   }
 
+  // A click wakes the wait once, as a device event does; presses nobody
+  // reads must not keep every later wait from letting time pass.
   bool wait_input(int timeout_ms) override {
     if (key_due()) return true;
-    if (script.empty() && !mouse_pending()) exhausted();
-    if (mouse_pending()) return true;
+    if (mouse_news) {
+      mouse_news = false;
+      return true;
+    }
+    if (script.empty()) exhausted();
     int64_t step = timeout_ms;
     if (next_key_at > now_ms) step = std::min<int64_t>(step, next_key_at - now_ms);
     now_ms += std::max<int64_t>(step, 1);
     return key_due();
-  }
-
-  bool mouse_pending() const {
-    return mouse_press_count[0] || mouse_press_count[1] || mouse_press_count[2];
   }
 
   [[noreturn]] void exhausted() {
