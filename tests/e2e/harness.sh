@@ -77,4 +77,12 @@ check "pause snapshot is the 640 x 480 framebuffer" sh -c "od -An -tx1 -j16 -N8 
 check "the text screen waits unchanged behind the pause" cmp -s G-menu.txt G-pause.txt
 check "menus are back after the pause" grep -qE "Graphics|Графика" G-back.txt
 
+# Keys that run out while the pause screen animates (it only polls and
+# sleeps) still end the run with status 3.
+printf '<Esc> <Alt+G> <Enter> a <Enter>\n' > animate.keys
+timeout 60 "$vibe" --backend=headless --data="$data" --keys=animate.keys --snap=A > out.txt 2> err.txt
+status=$?
+check "keys running out during an animation end with status 3 (got $status)" test "$status" -eq 3
+check "the end snapshot is written" test -s A-end.txt
+
 exit $fail

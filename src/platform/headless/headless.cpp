@@ -24,6 +24,10 @@ struct Headless : Backend {
   int mouse_press_count[3] = {0, 0, 0};
   int mouse_x = 0, mouse_y = 0;
   bool mouse_news = false;  // a click not yet announced by wait_input
+  // Virtual time when the script ran out; -1 while keys remain. A program
+  // that only polls and sleeps (an animation) ends a minute after that.
+  int64_t ran_out_at = -1;
+  static constexpr int64_t poll_grace_ms = 60000;
 
   const char* name() const override { return "headless"; }
 
@@ -110,8 +114,20 @@ struct Headless : Backend {
     return false;
   }
 
+  void note_ran_out() {
+    if (!script.empty()) {
+      ran_out_at = -1;
+      return;
+    }
+    if (ran_out_at < 0) ran_out_at = now_ms;
+    if (now_ms - ran_out_at > poll_grace_ms) exhausted();
+  }
+
   bool poll_key(int& code) override {
-    if (!key_due()) return false;
+    if (!key_due()) {
+      note_ran_out();
+      return false;
+    }
     code = script.front().value;
     script.pop_front();
     return true;
@@ -172,6 +188,7 @@ struct Headless : Backend {
   }
   void sleep_ms(int ms) override {
     if (ms > 0) now_ms += ms;
+    note_ran_out();
   }
   int64_t ticks_ms() override { return now_ms; }
 };
