@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/chains_window.h"
 #include "app/config.h"
 #include "app/main_loop.h"
 #include "platform/platform.h"
@@ -96,6 +97,7 @@ void start(int argc, char** argv) {
   music_load(plat_data_file(file_mus_name).c_str());
   key_set_filter(key_dispatch);
   register_keys();
+  key_config_info_hook = chains_show;
   dict_init();
   app_reset_hook = problem_reset;
 }

@@ -85,4 +85,15 @@ status=$?
 check "keys running out during an animation end with status 3 (got $status)" test "$status" -eq 3
 check "the end snapshot is written" test -s A-end.txt
 
+# The chains window: the registries of the window library.
+printf '<Esc> <Ctrl+F5> <Down> <Down> <Enter> <snap gloop> <Esc> %s <Enter> <snap wins> <Ctrl+F5> <Esc> <Down> <Down> <Down> <Enter> <snap keypro> <Esc> <Esc> <Alt+X> <Right> <Enter>\n' "$(printf '<Down> %.0s' 1 2 3 4 5 6 7 8)" > chains.keys
+"$vibe" --backend=headless --data="$data" --keys=chains.keys --snap=C > out.txt 2> err.txt
+status=$?
+check "chains window session ends normally (got $status)" test "$status" -eq 0
+check "no graphics screen yet: the graphics key loop is empty" has C-gloop.txt "List is Empty."
+check "open windows start with the screen window" has C-wins.txt " 0  0   H <No Name Window.>"
+check "text key handlers in registration order" sh -c "grep -n 'CTRL_F1 - vibe_pict_help' C-keypro.txt | cut -d: -f1 | \
+  { read a; b=\$(grep -n 'ALT_F5  - key_user_screen' C-keypro.txt | cut -d: -f1); [ \"\$a\" -lt \"\$b\" ]; }"
+check "Ctrl+F5 inside the window opens no second one" test "$(grep -c 'ZI DEZO CHAINS' C-keypro.txt)" -eq 1
+
 exit $fail
