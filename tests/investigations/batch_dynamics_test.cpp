@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "test_support.h"
+#include "../numeric/variant_fixture.h"
 
 namespace {
-struct Variant {
-  const char* name;
-  int n;
-  bool mass_indefinite;
-  std::vector<double> a, b, c, damped, undamped;
-};
-const std::vector<Variant> kVariants = {
-#include "../numeric/variant_fixture.inc"
-};
 const char* const kLabels[] = {"mech:0", "mech:1", "mech:2", "mech:3", "mech:4",
                                "elec:0", "elec:1", "elec:2", "elec:3", "elec:4"};
 const int kShapes[] = {1, 1, 2, 3, 5, 1, 2, 3, 4, 5};  // each variant's forcing shape

@@ -19,6 +19,7 @@
 
 #include "numeric/numeric.h"
 #include "test_support.h"
+#include "variant_fixture.h"
 
 namespace {
 
@@ -82,17 +83,6 @@ std::vector<double> random_spd(Rng& g, int n, double shift) {
     }
   return m;
 }
-
-struct Variant {
-  const char* name;
-  int n;
-  bool mass_indefinite;
-  std::vector<double> a, b, c, damped, undamped;
-};
-
-const std::vector<Variant> kVariants = {
-#include "variant_fixture.inc"
-};
 
 // Hessenberg form, then the roots; matrix by columns with leading dimension lda.
 void run_qr(std::vector<Trace>& out, const std::string& name, int n, int lda,

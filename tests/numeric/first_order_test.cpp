@@ -12,6 +12,7 @@
 #include "numeric/eigen_solver.h"
 #include "numeric/first_order.h"
 #include "test_support.h"
+#include "variant_fixture.h"
 
 namespace {
 
@@ -193,17 +194,6 @@ TEST(EigensPoint, UncoupledOscillatorsOrders2And3) {
     }
   }
 }
-
-struct Variant {
-  const char* name;
-  int n;
-  bool mass_indefinite;
-  std::vector<double> a, b, c, damped, undamped;
-};
-
-const std::vector<Variant> kVariants = {
-#include "variant_fixture.inc"
-};
 
 // The ten built-in variants with their starting values, against numpy/scipy
 // (gen_variant_fixture.py). With friction all 2n (frequency, damping) pairs
