@@ -6,7 +6,7 @@ PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-sanitize bench clean
+.PHONY: deps build run test test-sanitize bench fuzz clean
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -32,8 +32,14 @@ test-sanitize: deps
 	cmake --build build-asan -j$(JOBS)
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
 
+# libFuzzer binaries (clang) in build-fuzz/tests/fuzz/: run one by hand, e.g.
+#   build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 tests/fuzz/corpus/term_keys
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIBE_FUZZ=ON -DVIBE_BENCH=OFF
+	cmake --build build-fuzz -j$(JOBS)
+
 bench: build
 	./$(BUILD)/bench/vibe_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
