@@ -33,7 +33,8 @@ test-sanitize: deps
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
 
 # libFuzzer binaries (clang) in build-fuzz/tests/fuzz/: run one by hand, e.g.
-#   build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 tests/fuzz/corpus/term_keys
+#   mkdir -p /tmp/new; build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 /tmp/new tests/fuzz/corpus/term_keys
+# (new inputs go into the first folder, so the committed seeds stay as they are)
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIBE_FUZZ=ON -DVIBE_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
