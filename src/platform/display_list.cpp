@@ -42,11 +42,10 @@ void add_fill(const GrRect& r, int color) {
   push(std::move(op));
 }
 
-// A line that starts where the last polyline of the same pen ended extends
-// it, so that a curve drawn with lineto is one polyline.
+// A curve drawn with lineto is one polyline.
 void add_line(int x1, int y1, int x2, int y2, int color, bool dotted, int thickness,
-              const GrRect& clip) {
-  if (!list.empty()) {
+              const GrRect& clip, bool continues) {
+  if (continues && !list.empty()) {
     GrOp& last = list.back();
     if (last.kind == GrOp::polyline && last.color == color && last.dotted == dotted &&
         last.thickness == thickness && last.points.back() == std::pair{x1, y1} &&

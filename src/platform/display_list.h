@@ -34,8 +34,10 @@ namespace display_list {
 const std::vector<GrOp>& ops();
 void clear();                                   // the whole screen was cleared
 void add_fill(const GrRect& r, int color);      // already clipped
+// continues: drawn by lineto from the pen's position, so that it extends the
+// polyline before it when the pen is the same.
 void add_line(int x1, int y1, int x2, int y2, int color, bool dotted, int thickness,
-              const GrRect& clip);
+              const GrRect& clip, bool continues);
 void add_text(const GrRect& box, const char* chars, int color, int font, int size, bool vertical,
               const GrRect& clip);
 void add_ellipse(int cx, int cy, int rx, int ry, int color, int fill_color, const GrRect& clip);

@@ -297,18 +297,22 @@ int gr_get_pixel(int x, int y) {
   return fb[sy][sx];
 }
 
-void gr_line(int x1, int y1, int x2, int y2) {
+namespace {
+void draw_line(int x1, int y1, int x2, int y2, bool continues) {
   display_list::add_line(screen_x(x1), screen_y(y1), screen_x(x2), screen_y(y2), st.color,
-                         st.line_style == GR_DOTTED_LINE, st.thickness, clip_box());
+                         st.line_style == GR_DOTTED_LINE, st.thickness, clip_box(), continues);
   line(int64_t(st.view.left) + x1, int64_t(st.view.top) + y1, int64_t(st.view.left) + x2,
        int64_t(st.view.top) + y2, st.color, line_pattern(), st.thickness);
 }
+}  // namespace
+
+void gr_line(int x1, int y1, int x2, int y2) { draw_line(x1, y1, x2, y2, false); }
 
 void gr_moveto(int x, int y) { st.cp_x = x, st.cp_y = y; }
 void gr_moverel(int dx, int dy) { st.cp_x += dx, st.cp_y += dy; }
 
 void gr_lineto(int x, int y) {
-  gr_line(st.cp_x, st.cp_y, x, y);
+  draw_line(st.cp_x, st.cp_y, x, y, true);
   st.cp_x = x, st.cp_y = y;
 }
 
