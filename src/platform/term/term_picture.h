@@ -9,6 +9,8 @@ enum class TermPicture { symbols, sixel, kitty, iterm, blocks };
 
 // --term-graphics=NAME when given, else what the environment tells.
 TermPicture term_picture_detect(const std::string& override_name);
+// Inside tmux or screen: images would not pass through.
+bool term_picture_multiplexed();
 const char* term_picture_name(TermPicture p);
 
 // The text cells the picture covers at the terminal's top-left.
