@@ -1,7 +1,8 @@
 // The window backend: one resizable SDL window shows either the text screen
-// (80 x 25 cells rendered to 640 x 400 with the 8 x 16 font) or the 640 x 480
-// graphics framebuffer, scaled by the largest whole factor that fits, with
-// black borders around it.
+// (80 x 25 cells rendered to 640 x 400 with the 8 x 16 font, centred in a
+// 640 x 480 frame) or the 640 x 480 graphics framebuffer, both scaled by the
+// same largest whole factor that fits, with black borders around it: a
+// picture is as large as the text screen it opened from.
 //
 // Frame sequence: present_text copies the cells and the cursor and marks the
 // frame dirty; graphics_mode switches the logical size and marks it dirty; in
@@ -28,6 +29,9 @@
 #include "platform/window/window_keys.h"
 
 namespace {
+// The text screen's first row in the 640 x 480 frame.
+constexpr int window_text_top = (GR_HEIGHT - TEXT_PIXEL_H) / 2;
+
 constexpr int blink_half_period_ms = 400;
 constexpr std::size_t max_queued_keys = 256;
 constexpr uint32_t opaque = 0xFF000000;
@@ -134,8 +138,9 @@ struct WindowBackend : Backend {
     return true;
   }
 
+  // One logical size for both modes, so that both get the same scale.
   void set_logical_size() {
-    SDL_RenderSetLogicalSize(renderer, GR_WIDTH, graphics ? GR_HEIGHT : TEXT_PIXEL_H);
+    SDL_RenderSetLogicalSize(renderer, GR_WIDTH, GR_HEIGHT);
     dirty = true;
   }
 
@@ -220,7 +225,8 @@ struct WindowBackend : Backend {
     SDL_UpdateTexture(tex, nullptr, pixels.data(), w * int(sizeof(uint32_t)));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, tex, nullptr, nullptr);
+    SDL_Rect where{0, graphics ? 0 : window_text_top, GR_WIDTH, h};
+    SDL_RenderCopy(renderer, tex, nullptr, &where);
     SDL_RenderPresent(renderer);
     last_present_ms = now_ms();
     ++presents;
@@ -311,7 +317,8 @@ struct WindowBackend : Backend {
   // framebuffer) to the PC's mouse space; borders clamp to the edge.
   void set_mouse(int lx, int ly) {
     mouse.x = std::clamp(lx, 0, GR_WIDTH - 1);
-    mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1) : std::clamp(ly, 0, TEXT_PIXEL_H - 1) / 2;
+    mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1)
+                       : std::clamp(ly - window_text_top, 0, TEXT_PIXEL_H - 1) / 2;
   }
 
   void on_button(const SDL_MouseButtonEvent& b) {
