@@ -66,8 +66,7 @@ struct TermBackend : Backend {
 
   bool open(std::string& error) override {
     if (!tty_open(error)) return false;
-    if (const char* ct = std::getenv("COLORTERM"))
-      scr.truecolor = !std::strcmp(ct, "truecolor") || !std::strcmp(ct, "24bit");
+    scr.truecolor = term_takes_truecolor();
     if (std::getenv("SSH_CONNECTION")) dec.esc_timeout_ms = 100;
     // A longer wait lets Esc followed by a letter count as Alt+letter.
     if (const char* ms = std::getenv("VIBE_ESC_MS"); ms && std::atoi(ms) > 0)

@@ -34,6 +34,13 @@ const char* term_picture_name(TermPicture p) {
 
 // Terminals announce themselves only through the environment; inside tmux
 // or screen the images would not pass, so symbols are used there.
+bool term_takes_truecolor() {
+  if (env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit")) return true;
+  if (term_picture_multiplexed()) return false;  // only as far as the outer terminal says
+  return std::getenv("KITTY_WINDOW_ID") || env_has("TERM", "kitty") || env_has("TERM", "foot") ||
+         std::getenv("VTE_VERSION") || std::getenv("XTERM_VERSION");
+}
+
 bool term_picture_multiplexed() {
   return std::getenv("TMUX") || env_has("TERM", "screen") || env_has("TERM", "tmux");
 }
