@@ -35,8 +35,8 @@ bool eigen_set(int s) {
     } else {
       arg_array[k] = saved;
     }
-    if (eigen_point(p, q) != 0) {
-      report_singular_mass();
+    if (const int16_t code = eigen_point(p, q); code != 0) {
+      report_mass_error(code);
       ok = false;
       break;
     }
@@ -58,6 +58,7 @@ bool eigen_set(int s) {
 
 int eigen_run() {
   if (vary_check(INV_EIGENS) != 0) return 0;
+  run_warnings_reset();
   problem_fill_dyn_system();
   const int sets = vary_begin(INV_EIGENS, 1);
   bool ok = true;

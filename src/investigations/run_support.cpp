@@ -4,11 +4,13 @@
 
 #include "investigations/investigations.h"
 #include "music/music.h"
+#include "numeric/eigen_solver.h"
 #include "platform/cp866.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "tui/core.h"
 #include "tui/menu.h"
+#include "tui/msgbox.h"
 #include "tui/window.h"
 
 int16_t inv_batch = 0;
@@ -74,11 +76,41 @@ void batch_warning(const char* text) {
   if (inv_batch) to_stderr(text);
 }
 
-void report_singular_mass() {
-  if (inv_batch)
+namespace {
+const char* const not_definite_text =
+    "Mass Matrix is not positive definite.\0"
+    "Матрица масс не является положительно определённой."_cp;
+const char* const growing_lines[2] = {
+    "Mass Matrix is not positive definite:\0Матрица масс не положительно определена:"_cp,
+    "the system has growing solutions.\0у системы есть растущие решения."_cp};
+bool growing_told = false;
+}  // namespace
+
+void report_mass_error(int code) {
+  if (code == NOT_POSDEF) {
+    if (inv_batch)
+      to_stderr(lang_text(not_definite_text));
+    else
+      msg_box(" VIBE_ERROR ", lang_text(not_definite_text));
+  } else if (inv_batch) {
     to_stderr("Mass Matrix is singular.");
-  else
+  } else {
     vibe_error(1);
+  }
+}
+
+void run_warnings_reset() { growing_told = false; }
+
+void report_growing() {
+  if (growing_told) return;
+  growing_told = true;
+  const char* lines[3] = {lang_text(growing_lines[0]), lang_text(growing_lines[1]), nullptr};
+  if (inv_batch) {
+    std::fprintf(stderr, "vibe: warning: %s %s\n", cp866::to_utf8(lines[0]).c_str(),
+                 cp866::to_utf8(lines[1]).c_str());
+  } else {
+    msg_list(lang_text("* Warning *\0* Предупреждение *"_cp), lines);
+  }
 }
 
 void end_of_set_tune() {

@@ -19,8 +19,15 @@ bool ask_ignore(const char* title, const char* text);
 // as the caller does).
 void batch_warning(const char* text);
 
-// The problem error of a singular mass matrix.
-void report_singular_mass();
+// The problem error of a mass matrix the run cannot use: SING_ERR (or the
+// code of a failed eigen_first_order) "Mass Matrix is singular.",
+// NOT_POSDEF "Mass Matrix is not positive definite.".
+void report_mass_error(int code);
+// With friction an indefinite mass matrix is computed as it is; the user is
+// told once per run (reset at its start) that the system has growing
+// solutions.
+void run_warnings_reset();
+void report_growing();
 
 // One random tune at the end of a set while the background music is off.
 void end_of_set_tune();

@@ -94,7 +94,8 @@ TEST(BatchOptions, VaryingModeGivesOneCurveSetPerValue) {
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.rows.size(), 160u);
   for (int s = 0; s < 4; ++s) EXPECT_EQ(r.rows[s * 40][0], s);
-  EXPECT_NE(r.rows[0][3], r.rows[40][3]);  // the sets differ
+  EXPECT_EQ(r.rows[0][3], r.rows[40][3]);  // every set starts from x(0)
+  EXPECT_NE(r.rows[39][3], r.rows[79][3]);  // and the sets differ
 }
 
 }  // namespace
