@@ -165,6 +165,39 @@ TEST_F(Interactive, IndefiniteMassMatrixIsToldInBothLanguages) {
   key_set_filter(nullptr);
 }
 
+// The one-point listing shows a zero left negative by the arithmetic as 0.
+TEST_F(Interactive, OnePointListingShowsNoNegativeZero) {
+  struct Case {
+    int k, friction;
+    double r1, r2;
+    const char* line;
+  };
+  const Case cases[] = {
+      {INV_HARMONICS, 0, -0.4, -0.0, " * X [ 1 ] = ( -0.4 + I* 0 )"},
+      {INV_HARMONICS, 1, -0.0, 0.25, " * X [ 1 ] = ( 0 + I* 0.25 )"},
+      {INV_EIGENS, 1, 2.0, -0.0, " * Eigen Value [ 1 ] = ( 2 + i* 0 )"},
+      {INV_EIGENS, 0, -0.0, 0.0, " * Eigen Value [ 1 ] =  0 "},
+      {INV_HARMONICS, 0, -1e-300, -2.5, " * X [ 1 ] = ( -1e-300 + I* -2.5 )"},
+  };
+  key_set_filter(key_dispatch);
+  key_register(SNAP_KEY, snap_screen, "snap");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    install_oscillator({1, 0, 4});
+    cur_problem->friction = int16_t(c.friction);
+    result1[0][0][0] = c.r1;
+    result2[0][0][0] = c.r2;
+    shown.clear();
+    keys({SNAP_KEY, key::enter});
+    solution_list(c.k);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string row = shown[0].substr(9 * 80 + 12, 60);  // window row 2, column 1
+    EXPECT_EQ(row.substr(0, std::strlen(c.line)), c.line) << row;
+  }
+  key_free_all();
+  key_set_filter(nullptr);
+}
+
 menu_item* item_at(menu_rec* m, int i) {
   menu_item* it = m->first_item;
   while (i-- > 0 && it) it = it->next;
