@@ -75,7 +75,10 @@ bool dyn_set(int s, RunState& run) {
   double period = NO_PERIOD;
   if (code == 0) {
     period = shortest_period(w.p, n);
-    for (int i = 0; i < m; ++i) w.y[i] = y_init[i];
+    // A later block of a batch range goes on from the state the one before
+    // ended with.
+    const double* y0 = run_block.carry ? run_block.state[s] : y_init;
+    for (int i = 0; i < m; ++i) w.y[i] = y0[i];
     pr.rhs(GET_MATRICES);
     code = eigen_first_order();
   }
@@ -91,13 +94,14 @@ bool dyn_set(int s, RunState& run) {
   // Point 0 is the initial state at the start time; point k is the state
   // after k steps, at start + k * step.
   const int win = progress_open(vary_label());
-  store_point(s, 0, r.start, w.y, n);
+  auto time = [&](long k) { return r.start + double(r.first + k) * r.step; };
+  store_point(s, 0, time(0), w.y, n);
   progress_point(win, 0, r.points, true);
   call_idle();
   for (int k = 1; k < pr.points[INV_DYNAMICS]; ++k) {
-    run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, r.start + (k - 1) * r.step,
-                                               r.step, w.y, w.stage[0], w.stage[1], w.stage[2],
-                                               w.stage[3], w.stage[4]));
+    run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, time(k - 1), r.step, w.y,
+                                               w.stage[0], w.stage[1], w.stage[2], w.stage[3],
+                                               w.stage[4]));
     run.errors = int16_t(run.errors + dyn_overflow(int16_t(m), w.y));
     if (run.errors != 0 && run.warn) {
       run.warn = false;
@@ -106,10 +110,12 @@ bool dyn_set(int s, RunState& run) {
         break;
       }
     }
-    store_point(s, k, r.start + k * r.step, w.y, n);
+    store_point(s, k, time(k), w.y, n);
     progress_point(win, k, r.points, true);
     call_idle();
   }
+  if (run_block.on)
+    for (int i = 0; i < m; ++i) run_block.state[s][i] = w.y[i];
   end_of_set_tune();
   progress_close(win);
   work_free(w);

@@ -28,8 +28,8 @@ bool eigen_set(int s) {
   const double saved = cur_problem->Par_Value[arg];
   bool ok = true;
   for (int k = 0; k < r.points; ++k) {
-    if (r.points > 1) {
-      const double value = r.start + k * r.step;
+    if (r.stepped) {
+      const double value = r.start + double(r.first + k) * r.step;
       arg_array[k] = value;
       set_parameter(arg, value);
     } else {

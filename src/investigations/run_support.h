@@ -33,10 +33,32 @@ void report_growing();
 void end_of_set_tune();
 
 // The range of investigation k as a run uses it: points clamped to 1..100
-// and written back, the step between two points.
+// and written back, the step between two points. Point k of the run has the
+// argument start + (first + k) * step; `stepped` is false for the one-point
+// run at the argument's current value.
 struct RunRange {
   double start;
   double step;
   int points;
+  long first;
+  bool stepped;
 };
 RunRange run_range(int k);
+
+// A batch range of more than 100 points runs as consecutive blocks of the
+// same code. While `on`, run_range gives the block: `points` points from
+// global index `first` of the whole range (start, step); the record's points
+// are set to the block's. With `carry` a Dynamics set starts from `state[s]`
+// (the last state of the block before, at point `first`), and every set
+// leaves its last state there.
+struct RunBlock {
+  bool on = false;
+  double start = 0.0, step = 0.0;
+  long first = 0;
+  int points = 0;
+  bool carry = false;
+  double state[5][6] = {};
+};
+extern RunBlock run_block;
+// Forgets the warnings told in a block run: each is told once per batch run.
+void run_block_reset();

@@ -202,6 +202,66 @@ TEST(BatchDynamics, OnePointIsTheInitialStateAtTheStartTime) {
          true, {0.5, -0.25, 0, 0, 1, 0.5}});
 }
 
+// Beyond 100 points the run goes on in blocks of 100, each from the last
+// state of the one before: the rows are those of one unbroken integration.
+// The counts put a block boundary at every place (101 shares only the last
+// point, 199 = 100 + 99 fills the second block exactly).
+TEST(BatchDynamics, BeyondOneHundredPointsInBlocks) {
+  for (int i : {0, 2, 7, 9}) check({i, {"--range=0.5:20:1000"}, default_forcing(i), 0.5, 20, 1000});
+  for (int points : {101, 102, 199, 200, 298, 1001})
+    check({1, {"--range=1:9:" + std::to_string(points)}, default_forcing(1), 1, 9, points});
+}
+
+// In the varying mode every curve set carries its own state from block to
+// block. " VIBE_DEMO_PROBLEM ": C = [[C1 + C2, -C2], [-C2, C2 + C3]], C2 = 2, C3 = 1.
+TEST(BatchDynamics, VaryingModeCarriesEachSetsStateAcrossBlocks) {
+  const BatchResult r =
+      run_batch("dynamics", {"--variant=mech:0", "--vary=C1:1,2.5,4", "--range=0:30:250"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_EQ(r.rows.size(), 3u * 250);
+  const Variant& v = kVariants[0];
+  const double start = 5e-6, step = (30 - start) / 249;  // a zero start is moved to 5e-6
+  const double c1[3] = {1, 2.5, 4};
+  std::vector<int> seen(3 * 250, 0);
+  double worst = 0;
+  for (int s = 0; s < 3; ++s) {
+    System sys{2, {}, {v.a.begin(), v.a.begin() + 4}, {v.b.begin(), v.b.begin() + 4},
+               {c1[s] + 2, -2, -2, 3}, true, default_forcing(0)};
+    sys.ai = inverse(sys.a, 2);
+    const auto states = reference(sys, {1, 0, 0, 0}, start, step, 250);
+    for (const auto& row : r.rows) {
+      if (row[0] != s) continue;
+      const int k = int(row[1]);
+      ASSERT_GE(k, 0);
+      ASSERT_LT(k, 250);
+      ++seen[s * 250 + k];
+      EXPECT_EQ(row[2], start + k * step);
+      for (int i = 0; i < 2; ++i)
+        worst = std::fmax(worst, std::fmax(std::fabs(row[3 + 2 * i] - states[k][i]),
+                                           std::fabs(row[4 + 2 * i] - states[k][2 + i])));
+    }
+  }
+  for (int n : seen) EXPECT_EQ(n, 1);  // every point of every set once
+  EXPECT_LT(worst, 1e-12);
+}
+
+// The questions of a run are told once for the whole range, not per block.
+TEST(BatchDynamics, WarningsOnceOverAllBlocks) {
+  // "Double Plane Pendulum" (15.2 rad/s): a step of 0.05 is more than a
+  // tenth of its period.
+  const BatchResult r = run_batch("dynamics", {"--variant=mech:2", "--range=1:51:1001"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.rows.size(), 1001u);
+  const auto first = r.errors.find("Too big step !");
+  ASSERT_NE(first, std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("Too big step !", first + 1), std::string::npos) << r.errors;
+  const BatchResult g = run_batch("dynamics", {"--variant=elec:0", "--range=1:50:500"});
+  EXPECT_EQ(g.rows.size(), 500u);
+  const auto once = g.errors.find("growing solutions");
+  ASSERT_NE(once, std::string::npos) << g.errors;
+  EXPECT_EQ(g.errors.find("growing solutions", once + 1), std::string::npos) << g.errors;
+}
+
 // " L12 Effect " has L12^2 > L11 L22: no vibration problem without friction;
 // with friction it is computed as it is, with one warning.
 TEST(BatchDynamics, IndefiniteMassMatrix) {
