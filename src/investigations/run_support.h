@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "problem/problem.h"
+#include "problem/results.h"
+
 // Opens the progress window of a curve set (none in batch); -> handle or 0.
 int progress_open(const char* label);
 // Fills the cells of point k of `points`; blanks = write red blanks, else
@@ -57,7 +60,7 @@ struct RunBlock {
   long first = 0;
   int points = 0;
   bool carry = false;
-  double state[5][6] = {};
+  double state[MAX_CURVE_SETS][2 * NMAX] = {};
 };
 extern RunBlock run_block;
 // Forgets the warnings told in a block run: each is told once per batch run.
