@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,9 @@ void check(const Case& c) {
   }
   EXPECT_EQ(r.rows[0][2], c.start);
   EXPECT_NEAR(r.rows.back()[2], c.end, 1e-15 * std::fmax(1, std::fabs(c.end)));
+  std::printf("[ dynamics ] %-7s %-17s %4d points: worst deviation from RK4 %.2g (scaled)\n",
+              kLabels[c.variant], c.friction ? "with friction" : "without friction", c.points,
+              worst / scale);
   EXPECT_LT(worst / scale, 1e-12);
 }
 
