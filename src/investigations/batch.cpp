@@ -1,5 +1,6 @@
 #include "investigations/batch.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,13 @@ void answer_with(int key) {
   key_stuff(key);
 }
 
+// ",%.17g" as printf writes it, without its cost per call (a range of 10^7
+// points writes 7 * 10^7 numbers).
+char* put_number(char* at, double v) {
+  *at++ = ',';
+  return std::to_chars(at, at + 25, v, std::chars_format::general, 17).ptr;
+}
+
 // The rows of the block in the buffers, with their points counted over the
 // whole range.
 void write_rows(std::FILE* out, int k) {
@@ -38,10 +46,15 @@ void write_rows(std::FILE* out, int k) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
     for (int p = batch_block_skip(); p < points; ++p) {
-      std::fprintf(out, "%d,%ld,%.17g", s, first + p, arg_array[p]);
-      for (int i = 0; i < n; ++i)
-        std::fprintf(out, ",%.17g,%.17g", result1[s][i][p], result2[s][i][p]);
-      std::fprintf(out, "\n");
+      char line[40 + 7 * 26];
+      char* at = line + std::snprintf(line, 40, "%d,%ld", s, first + p);
+      at = put_number(at, arg_array[p]);
+      for (int i = 0; i < n; ++i) {
+        at = put_number(at, result1[s][i][p]);
+        at = put_number(at, result2[s][i][p]);
+      }
+      *at++ = '\n';
+      std::fwrite(line, 1, size_t(at - line), out);
     }
   }
   vary_end();
