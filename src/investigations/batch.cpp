@@ -1,8 +1,12 @@
 #include "investigations/batch.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
+#include "files/iob.h"
 #include "investigations/batch_setup.h"
 #include "investigations/investigations.h"
 #include "problem/problem.h"
@@ -80,6 +84,43 @@ int run(int k) {
   return 0;
 }
 
+// Nobody is there to answer the disk-error window: the write just fails.
+int no_questions(int, int) { return HARD_FAIL; }
+
+// The CSV on standard output, or in the named file. A file (new or old) is
+// written beside itself and renamed over the old one when complete, so a
+// full disk keeps the old file; a device or pipe (/dev/stdout) is written
+// directly.
+bool write_out(const std::string& name, int k) {
+  if (name.empty()) {
+    write_csv(stdout, k);
+    return std::fflush(stdout) == 0;
+  }
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    std::FILE* out = std::fopen(name.c_str(), "w");
+    if (!out) return false;
+    write_csv(out, k);
+    return std::fclose(out) == 0;
+  }
+  const auto hook = hard_error_hook;
+  hard_error_hook = no_questions;
+  SafeSave save;
+  const int fd = safe_save_begin(save, name);
+  hard_error_hook = hook;
+  if (fd <= 0) return false;
+  std::FILE* out = ::fdopen(fd, "w");
+  if (!out) {
+    ::close(fd);
+    return false;
+  }
+  write_csv(out, k);
+  bool ok = std::fflush(out) == 0 && !std::ferror(out);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  return ok && safe_save_commit(save);  // the record takes the temporary file away otherwise
+}
+
 std::string out_file(const BatchOptions& batch) {
   std::string name;
   for (const auto& [option, value] : batch.options)
@@ -107,13 +148,8 @@ int batch_main(const BatchOptions& batch) {
   }
   if (status == 0) {
     const std::string name = out_file(batch);
-    std::FILE* out = name.empty() ? stdout : std::fopen(name.c_str(), "w");
-    if (!out) {
-      status = complain("cannot write '" + name + "'");
-    } else {
-      write_csv(out, k);
-      if (out != stdout && std::fclose(out) != 0) status = complain("cannot write '" + name + "'");
-    }
+    if (!write_out(name, k))
+      status = complain("cannot write '" + (name.empty() ? std::string("standard output") : name) + "'");
   }
   results_buffers_free();  // before kz_done, which reports blocks left behind
   kz_done(0);
