@@ -152,16 +152,20 @@ int iob_create_new(const char* name, int verbose) {
 }
 
 int iob_open_old(const char* name, int verbose) {
-  // Opened without waiting (a pipe would wait for a writer for ever) and
-  // taken only when the descriptor is a regular file: a device never ends.
-  const int fd = iob_open_path(file_sys_path(name), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd <= 0) {
+  // Taken only when the descriptor is a regular file: a device never ends.
+  // A device or pipe by name is not even opened; one that takes the name's
+  // place in between is caught on the descriptor, opened without waiting (a
+  // pipe's open would wait for a writer for ever).
+  const std::string path = file_sys_path(name);
+  struct stat st {};
+  const bool by_name = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  const int fd = by_name ? -1 : iob_open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd <= 0 && !by_name) {
     iob_say_name("\n?IOB-W-File <%s> NOT Found.\n\0\n?IOB Файл <%s> не найден.\n"_cp, name);
     return 0;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (by_name || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd > 0) ::close(fd);
     iob_say_name("\n?IOB-W-File <%s> is NOT a Regular File.\n\0"
                  "\n?IOB Файл <%s> не является обычным файлом.\n"_cp,
                  name);

@@ -219,6 +219,25 @@ TEST_F(LostFiles, NamesOutsideTheCodePageAreListedAndOpenedInAnyDirectory) {
   }
 }
 
+// The copy dialog shows the approximation; left as it is, the target is the
+// entry itself (a copy onto itself fails, as for any name), edited it is
+// the typed name, and the copy reads the real file either way.
+TEST_F(LostFiles, CopyDialogOfANameOutsideTheCodePage) {
+  const std::string e_acute = "\xc3\xa9.scr";
+  write_file(dir / e_acute, "E");
+  BrowserEntry e = entry(e_acute);
+  stuff_keys({SNAP, key::enter, key::right, key::enter});
+  EXPECT_TRUE(browser_operation(key::f(5), dir, e));
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_NE(snaps[0].rows[6].find("<e.scr> to"), std::string::npos) << snaps[0].rows[6];
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{e_acute});
+  stuff_text("x");  // over the first character
+  stuff_keys({key::enter, key::right, key::enter});
+  EXPECT_TRUE(browser_operation(key::f(5), dir, e));
+  EXPECT_EQ(read_file(dir / "x.scr"), "E");
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"x.scr", e_acute}));
+}
+
 TEST_F(LostFiles, FileMessagesNameTheRealFile) {
   const std::string sys = (dir / "caf\xc3\xa9" / "\xe6\x97\xa5.scr").string();
   testing::internal::CaptureStdout();
