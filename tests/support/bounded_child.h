@@ -6,9 +6,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VIBE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIBE_TEST_ASAN 1
+#endif
+#endif
+
 inline void bound_child(unsigned seconds = 5) {
   ::alarm(seconds);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VIBE_TEST_ASAN)
   const rlimit gigabyte{rlim_t(1) << 30, rlim_t(1) << 30};
   ::setrlimit(RLIMIT_AS, &gigabyte);
 #endif
