@@ -34,8 +34,12 @@ std::vector<std::string>& live_temps() {
   return *live;
 }
 
+// The names carry the saving process's id: a forked child that exits
+// leaves its parent's saves alone.
 void remove_live_temps() {
-  for (const std::string& t : live_temps()) ::unlink(t.c_str());
+  const std::string mine = ".~" + std::to_string(long(::getpid())) + ".";
+  for (const std::string& t : live_temps())
+    if (t.find(mine) != std::string::npos) ::unlink(t.c_str());
   live_temps().clear();
 }
 

@@ -163,6 +163,14 @@ TEST_F(LostFiles, EveryOtherWayOutOfASaveRemovesTheTemporaryFile) {
       testing::ExitedWithCode(0), "");
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"old.scr"});
   EXPECT_EQ(read_file(name), "OLD");
+  // A child that ends while its parent saves leaves the parent's file alone.
+  SafeSave save;
+  int unit = safe_save_create(save, name.c_str(), 0);
+  ASSERT_GT(unit, 0);
+  EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "");
+  unit = iob_write(unit, "NEW", 3);
+  EXPECT_EQ(safe_save_finish(save, unit), 0);
+  EXPECT_EQ(read_file(name), "NEW");
 }
 
 // Names the system gives that code page 866 cannot show: each is listed
