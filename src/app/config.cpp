@@ -59,7 +59,8 @@ bool read_line(FILE* f, std::string& line, bool& had_end) {
 int cfg_read(const char* file_name) {
   bool not_regular = false;
   FILE* f = plat_fopen_regular(file_name, &not_regular);
-  if (not_regular && !std::filesystem::is_directory(file_name)) {
+  std::error_code ec;
+  if (not_regular && !std::filesystem::is_directory(file_name, ec)) {
     // The message is CP866, the name as the system gave it.
     const std::string text = cp866_plain_utf8(lang_text(
         "?W-Configuration File <%s> is not a regular File.\n\0"

@@ -58,7 +58,6 @@ bool copy_file_safely(const fs::path& from, const fs::path& to) {
     return false;
   }
   SafeSave save;
-  save.target = file_display_name(to.string());
   int unit = safe_save_begin(save, to.string());
   if (unit > 0) ::fchmod(unit, st.st_mode & 07777);
   std::vector<char> buffer(1 << 16);

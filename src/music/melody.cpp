@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-
 #include <string>
 
 #include "music/music.h"
