@@ -12,6 +12,8 @@
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/window.h"
+#include "userproblem/dict.h"
+#include "userproblem/user_variant.h"
 
 namespace {
 int complain(const std::string& text) {
@@ -116,6 +118,8 @@ int batch_main(const BatchOptions& batch) {
     }
   }
   results_buffers_free();  // before kz_done, which reports blocks left behind
+  uv_release();
+  dict_done();
   kz_done(0);
   inv_batch = 0;
   return status;
