@@ -151,6 +151,7 @@ int uv_compile_all() {
     uv.uv_state = UV_TESTED;
   } else {
     uv_free_compiled();
+    uv.uv_state = UV_ENTERED;
   }
   return errors;
 }
@@ -158,7 +159,8 @@ int uv_compile_all() {
 void uv_check_complete() {
   bool all = true;
   for (const uv_matrix& m : uv.expr) all = all && m.state == UM_CLEAN;
-  if (all && uv.uv_state < UV_ENTERED) uv.uv_state = UV_ENTERED;
+  // An edit takes a tested variant back to entered: it must be tested again.
+  if ((all && uv.uv_state >= UV_NEW) || uv.uv_state == UV_TESTED) uv.uv_state = UV_ENTERED;
 }
 
 int16_t user_rhs(int16_t mode) {
