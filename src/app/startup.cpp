@@ -18,6 +18,8 @@
 #include "tui/core.h"
 #include "tui/mouse.h"
 #include "userproblem/dict.h"
+#include "userproblem/c_module.h"
+#include "userproblem/gen_c.h"
 #include "userproblem/user_variant.h"
 #include "userproblem/uv_menu.h"
 #include "userproblem/var_file.h"
@@ -49,6 +51,8 @@ void connect_user_problem() {
   app_actions.uv_edit_current = uv_edit_current;
   app_actions.uv_select = uv_select;
   app_actions.var_write = var_write;
+  app_actions.gen_c_source = gen_c_source;
+  gen_c_offer_load = c_module_offer;
   uv_release_hook = uv_release;
 }
 
