@@ -59,6 +59,22 @@ check "the same variant, apart from its file name" \
   cmp -s <(grep -v 'mine.VAR\|again.VAR' a/mine.VAR) <(grep -v 'mine.VAR\|again.VAR' b/again.VAR)
 check "Eigens picture after reading" framebuffer b/S-eigens_pic.png
 
+# Generate .C ..., compile and load it: the module becomes a mechanics
+# variant, chosen and run like a built-in one.
+mkdir -p c
+cp a/mine.VAR c/mine.VAR
+run c '<Esc> <Esc> <Right> <Right> <Enter> r <Enter> mine.VAR <Enter>
+g <Enter> mine.c <Enter> <Right> <Enter> <snap loaded> <Enter>
+m <Enter> <snap mechanics> 5 <Enter> <Esc>
+<Esc> <Right> <Right> <Enter> r <Enter> g <Enter> <snap module_pic> <Esc>
+<Esc> <Left> <Enter> <Enter> <snap control> <Esc>
+'"$quit"
+check "generate session ends normally" ended_well c $?
+check "the C file is written" has c/mine.c "int   _func_  rhs_NAME (int mode)"
+check "the module is loaded into the mechanics table" has c/S-loaded.txt "rhs_NAME is item 5"
+check "the mechanics menu lists it" has c/S-mechanics.txt "<User_Variant_Picture> : User Defined Problem"
+check "the module's problem is current" has c/S-control.txt "Parameters of    < User Defined Problem >."
+check "Eigens picture of the module" framebuffer c/S-module_pic.png
 # The same problem written by hand.
 cat > hand.VAR <<'VAR'
 /* File <hand.VAR>. */
