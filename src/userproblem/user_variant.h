@@ -68,7 +68,8 @@ void uv_check_complete();  // state entered when all three matrices are clean
 int16_t user_rhs(int16_t mode);
 
 // ---- selection (uv_select.cpp) ---------------------------------------------------
-// Enables the User Defined items: 1 all four, 0 none, -1 all but eDit Current.
+// The User Defined items: 1 enables all four, 0 disables them, -1 disables
+// all but eDit Current.
 void uv_items(int mode);
 // The first mechanics variant becomes the current problem.
 void uv_first_mechanics();

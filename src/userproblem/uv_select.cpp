@@ -39,9 +39,9 @@ void uv_items(int mode) {
   if (!problem) return;
   for (int i = 0; i < 4; ++i) {
     const char* text = lang_text(item_texts[i]);
-    if (mode == 1 || (mode == -1 && i == 0))
+    if (mode == 1)
       menu_enable_item(problem, text);
-    else
+    else if (mode == 0 || i > 0)
       menu_disable_item(problem, text);
   }
 }

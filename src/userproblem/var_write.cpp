@@ -7,6 +7,7 @@
 
 #include "files/files.h"
 #include "files/iob.h"
+#include "problem/problem.h"
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
@@ -107,11 +108,15 @@ int var_read(menu_rec*) {
   const char* name = get_file_name("*.VAR", 0);
   if (!name) return MR_REDRAW;
   const std::string chosen = name;
-  const VarReadReport report = var_read_file(file_sys_path(chosen).c_str());
-  if (!report.opened) {
+  std::FILE* f = std::fopen(file_sys_path(chosen).c_str(), "rb");
+  if (!f) {
     box_file(read_title, "Cannot open the file <%s>.\0Не удаётся открыть файл <%s>."_cp, chosen.c_str());
     return MR_REDRAW;
   }
+  // Reading replaces the variant; it must not stay the current problem.
+  if (variant_table == 2) uv_first_mechanics();
+  const VarReadReport report = var_read_stream(f);
+  std::fclose(f);
   if (report.errors) {
     show_read_errors(report);
     uv_items(0);

@@ -75,6 +75,15 @@ check "the module is loaded into the mechanics table" has c/S-loaded.txt "rhs_NA
 check "the mechanics menu lists it" has c/S-mechanics.txt "<User_Variant_Picture> : User Defined Problem"
 check "the module's problem is current" has c/S-control.txt "Parameters of    < User Defined Problem >."
 check "Eigens picture of the module" framebuffer c/S-module_pic.png
+# The faults of a file that cannot be read are named in one box.
+mkdir -p e
+printf '/* x */\nVibe User Defined RHS Variant\nBig # Problem_Name\n9   # nstsv\n' > e/big.VAR
+run e '<Esc> <Esc> <Right> <Right> <Enter> r <Enter> big.VAR <Enter> <snap faults> <Enter>
+'"$quit"
+check "faulty-file session ends normally" ended_well e $?
+check "the faults are counted" has e/S-faults.txt "Total Errors: 2"
+check "the order is named" has e/S-faults.txt "Line 4: order 9; the system holds at most 3 coordinates."
+
 # The same problem written by hand.
 cat > hand.VAR <<'VAR'
 /* File <hand.VAR>. */
