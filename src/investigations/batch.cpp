@@ -18,6 +18,8 @@
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/window.h"
+#include "userproblem/dict.h"
+#include "userproblem/user_variant.h"
 
 namespace {
 int complain(const std::string& text) {
@@ -195,6 +197,8 @@ int batch_main(const BatchOptions& batch) {
     status = batch_picture(k, option_value(batch, "picture"));
   batch_blocks_end();
   results_buffers_free();  // before kz_done, which reports blocks left behind
+  uv_release();
+  dict_done();
   kz_done(0);
   inv_batch = 0;
   return status;
