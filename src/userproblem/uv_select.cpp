@@ -15,7 +15,9 @@ const char* const item_texts[4] = {"eDit Current...\0Редактировать 
                                    "Select\0Выбрать текущую"_cp, "Write To...\0Запись в..."_cp,
                                    "Generate .C ...\0Создать файл.с ..."_cp};
 
+// Another problem is current: its results and indexes start afresh.
 void after_change() {
+  variant_changed();
   if (menu_item* friction = problem_friction_item()) friction->text = friction_item_text();
   eigen_mode_switch(nullptr);
   harm_mode_switch(nullptr);
@@ -87,7 +89,6 @@ bool uv_select_core(bool quiet) {
   // A built-in variant chosen later must load again, so no variant item
   // keeps its mark.
   clear_variant_marks();
-  results_clear();
   after_change();
   return true;
 }
