@@ -34,14 +34,22 @@ struct Errors {
 
 std::string place(const std::string& file, int line) { return file + ":" + std::to_string(line); }
 
-// UTF-8 to CP866; false when a character has no CP866 code.
-bool to_cp866(const std::string& utf8, std::string& out) {
+// UTF-8 to CP866; false when a character has no CP866 code (the first such
+// character goes to `bad`).
+bool to_cp866(const std::string& utf8, std::string& out, std::string* bad = nullptr) {
   out.clear();
   bool ok = true;
   for (size_t i = 0; i < utf8.size();) {
     char32_t u = cp866::utf8_next(utf8.data(), utf8.size(), i);
-    int c = u == U'\t' ? -1 : cp866::from_unicode(u);
-    if (c < 0 || (c < 32 && u >= 0x80) || u == 0xFFFD) {
+    int c = u < 0x20 ? -1 : cp866::from_unicode(u);
+    // Of the glyphs below 0x20 only the arrows and triangles at 0x10..0x1F
+    // are safe: the others are line ends, tabs and backspaces to the screen.
+    if (c < 0 || (c < 0x10) || c == 0x1B || u == 0xFFFD) {
+      if (ok && bad) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", unsigned(u));
+        *bad = code;
+      }
       ok = false;
       out += '?';
     } else {
@@ -98,8 +106,9 @@ void read_source(const std::string& file, std::vector<Topic>& topics, Errors& er
       if (!is_blank(text)) err.add(where, "text before the first @topic");
       continue;
     }
-    std::string cp;
-    if (!to_cp866(text, cp)) err.add(where, "a character outside CP866 (tabs included)");
+    std::string cp, bad;
+    if (!to_cp866(text, cp, &bad))
+      err.add(where, "the character " + bad + " has no CP866 code (tabs neither)");
     topics.back().lines.push_back(cp);
     topics.back().line_at.push_back(where);
   }

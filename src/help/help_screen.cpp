@@ -170,6 +170,9 @@ int help_std_handler(int file, int topic) {
   for (size_t i = 0; i < s.items.size(); ++i)
     if (s.items[i].line == e.item_line && s.items[i].column == e.item_col) s.selected = int(i);
   paint_item(s, s.selected, window_table[s.win].select_attr);
+  // The window keeps its cursor in view: put it where the view starts, or
+  // the selected item's line would decide what is shown.
+  w_gotoxy_win(s.win, window_table[s.win].view_row, 0);
   w_show(s.win);
   const std::string status = status_text(s, scrollable);
   st_say(status.c_str(), -1);

@@ -31,7 +31,7 @@ TEST(HelpCompiler, RefusesBadSourcesSayingFileAndLine) {
       {"empty topic", "@topic A\n\n\n@topic B\nx\n", 1, "has no text"},
       {"text before topics", "stray\n@topic A\nx\n", 1, "before the first"},
       {"unknown directive", "@topic A\n@topik B\n", 2, "unknown directive"},
-      {"tab", "@topic A\na\tb\n", 2, "outside CP866"},
+      {"tab", "@topic A\na\tb\n", 2, "has no CP866 code"},
   };
   for (const Case& c : cases) {
     const std::string dir = help_test_dir();

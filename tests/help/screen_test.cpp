@@ -68,6 +68,16 @@ TEST_F(HelpScreenTest, ScrollsOnlyPastTwentyOneLines) {
   }
 }
 
+TEST_F(HelpScreenTest, AFarItemDoesNotScrollTheNewTopic) {
+  std::string src = "@topic A\n";
+  for (int i = 1; i <= 30; ++i) src += i == 28 ? "far $item$A$\n" : "line " + std::to_string(i) + "\n";
+  load(src);
+  visit("A", {SNAP, key::esc});
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(snaps[0].win.view_row, 0);
+  EXPECT_TRUE(shows(snaps[0], "line 1 "));
+}
+
 TEST_F(HelpScreenTest, TopicWiderThanTheScreenIsShown78Wide) {
   ASSERT_TRUE(compile_help(dir, "@topic W\n" + std::string(60, 'w') + "\n").empty());
   std::string ind = read_bytes(dir + "/Vibe_e.IND");
