@@ -48,6 +48,16 @@ HelpLine help_parse_line(std::string_view line) {
   return out;
 }
 
+std::string help_read_line(FILE* f) {
+  std::string s;
+  int c;
+  while (f && (c = std::fgetc(f)) != EOF && c != '\n')
+    if (int(s.size()) < HELP_LINE_MAX) s += char(c);
+  size_t cr = s.find('\r');
+  if (cr != std::string::npos) s.resize(cr);
+  return s;
+}
+
 bool help_target_is_command(const std::string& target) {
   return target.find('>') != std::string::npos;
 }

@@ -2,6 +2,7 @@
 // $shown text$target$. Shared by the help screen and the index compiler, so
 // both agree on what a line looks like on the screen.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ struct HelpLine {
 };
 
 HelpLine help_parse_line(std::string_view line);
+// A line of a help text file from the stream's position, cut at its CR: at
+// most HELP_LINE_MAX characters are kept, the rest of a longer line is
+// passed over, so the next read starts at the next line.
+std::string help_read_line(FILE* f);
 // A target that contains '>' is a command: the text after the first '>'.
 bool help_target_is_command(const std::string& target);
 std::string help_command_of(const std::string& target);

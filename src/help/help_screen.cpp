@@ -26,18 +26,6 @@ const key_name screen_keys[] = {
     {key::pgdn, "PgDn"},     {key::home, "Home"}, {key::end, "End"},
     {0, nullptr}};
 
-// A line of the help file from the current position: at most HELP_LINE_MAX
-// characters are kept, the rest of a longer line is passed over.
-std::string read_line(FILE* f) {
-  std::string s;
-  int c;
-  while (f && (c = std::fgetc(f)) != EOF && c != '\n')
-    if (int(s.size()) < HELP_LINE_MAX) s += char(c);
-  size_t cr = s.find('\r');
-  if (cr != std::string::npos) s.resize(cr);
-  return s;
-}
-
 help_history_entry& entry() {
   return help_showing_unpushed ? help_unpushed : help_history[help_history_count - 1];
 }
@@ -57,7 +45,7 @@ void fill(help_screen& s, FILE* f, int lines, int cols) {
   const int text_attr = window_table[s.win].text_attr;
   const int item_attr = window_table[s.win].item_attr;
   for (int k = 0; k < lines; ++k) {
-    HelpLine line = help_parse_line(read_line(f));
+    HelpLine line = help_parse_line(help_read_line(f));
     if (int(line.text.size()) > cols) line.text.resize(size_t(cols));
     if (!line.text.empty()) w_text_win_attr(s.win, k, 0, line.text.c_str(), text_attr);
     for (auto& item : line.items) {

@@ -40,15 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   help_index_rec* x = help_index_read(ind.c_str());
   if (x) {
     help_index = x;
+    bool searched = true;  // the search stops at the first file not to be opened
     for (int i = 0; i < x->files && x->groups[i]; ++i) {
+      if (x->groups[i][0].flag == 0) searched = false;
       if (!x->streams[i]) continue;
       for (int t = 1; t < x->groups[i][0].count; ++t) {
-        if (help_find_topic(x->groups[i][t].name, 1) == 0) __builtin_trap();  // a listed topic
+        const int found = help_find_topic(x->groups[i][t].name, 1);
+        if (searched && found == 0) __builtin_trap();  // a listed topic is found
+        if (found == 0) continue;
         const int lines = x->groups[i][t].count < 50 ? x->groups[i][t].count : 50;
         for (int k = 0; k < lines; ++k) {
-          char buf[HELP_LINE_MAX + 1];
-          if (!std::fgets(buf, sizeof buf, x->streams[help_cur_file])) break;
-          help_parse_line(buf);
+          const std::string line = help_read_line(x->streams[help_cur_file]);
+          if (line.size() > size_t(HELP_LINE_MAX)) __builtin_trap();
+          help_parse_line(line);
         }
       }
     }
