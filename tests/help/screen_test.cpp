@@ -240,4 +240,19 @@ TEST_F(HelpScreenTest, WarningsWithoutIndexOrTopic) {
   visit("Missing", {SNAP, key::enter});
   EXPECT_TRUE(shows(snaps.at(0), "NO Help found for Item <Missing>."));
 }
+TEST_F(HelpScreenTest, F5PrintsTheWindow) {
+  load("@topic P\nprinted page\n");
+  const std::string saved = plat_printer;
+  plat_printer = dir + "/printer.txt";
+  visit("P", {key::f(5), key::esc});
+  plat_printer = saved;
+  EXPECT_NE(read_bytes(dir + "/printer.txt").find("printed page"), std::string::npos);
+}
+
+TEST_F(HelpScreenTest, NoKeywordAndNoDefault) {
+  load("@topic NO_HELP\ndefault topic\n");
+  help_set_default_keyword(nullptr);
+  visit(nullptr, {SNAP, key::enter});
+  EXPECT_TRUE(shows(snaps.at(0), " Help Keyword is NULL."));
+}
 }  // namespace
