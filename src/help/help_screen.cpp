@@ -57,14 +57,19 @@ void fill(help_screen& s, FILE* f, int lines, int cols) {
   }
 }
 
-std::string status_text(const help_screen& s, bool scrollable) {
+// The status line keeps the pointer it is given: the text lives here until
+// the next help screen.
+char status_line[96];
+
+const char* status_text(const help_screen& s, bool scrollable) {
   std::string t = "ESC;F1;";
   if (older_entry()) t += "ALT_F1;";
   if (s.items.size() > 1) t += "TAB/BTAB/";
   if (s.selected >= 0) t += lang_text("Enter-Items;\0Enter-Выбор;"_cp);
   if (scrollable)
     t += lang_text("Up/Dn/PgUp/PgDn/Home/End-Scroll\0Up/Dn/PgUp/PgDn/Home/End-Скроллинг"_cp);
-  return t;
+  std::snprintf(status_line, sizeof status_line, "%s", t.c_str());
+  return status_line;
 }
 
 void move_selection(help_screen& s, int step) {
@@ -76,11 +81,11 @@ void move_selection(help_screen& s, int step) {
   paint_item(s, s.selected, window_table[s.win].select_attr);
 }
 
-void print_window(int win, const std::string& status) {
+void print_window(int win, const char* status) {
   st_say(lang_text("Printing\0Печать"_cp), -1);
   w_print(win);
   time_wait(100);
-  st_say(status.c_str(), -1);
+  st_say(status, -1);
 }
 
 // Enter on the selected item; true when the screen ends with 13.
@@ -101,7 +106,7 @@ bool choose(const help_screen& s) {
   return true;
 }
 
-int run_keys(help_screen& s, int lines, int h, bool scrollable, const std::string& status) {
+int run_keys(help_screen& s, int lines, int h, bool scrollable, const char* status) {
   for (;;) {
     const int k = key_get();
     switch (k) {
@@ -162,10 +167,10 @@ int help_std_handler(int file, int topic) {
   // the selected item's line would decide what is shown.
   w_gotoxy_win(s.win, window_table[s.win].view_row, 0);
   w_show(s.win);
-  const std::string status = status_text(s, scrollable);
-  st_say(status.c_str(), -1);
+  const char* const status = status_text(s, scrollable);
+  st_say(status, -1);
   help_mouse_install();
-  ctx_push(CTX_HELP, &s, s.win, 1, screen_keys, status.c_str());
+  ctx_push(CTX_HELP, &s, s.win, 1, screen_keys, status);
   const int result = run_keys(s, lines, h, scrollable, status);
   help_history_entry& saved = entry();
   saved.scrollable = scrollable ? 1 : 0;

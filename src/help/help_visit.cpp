@@ -76,7 +76,9 @@ int help_main() {
   }
   if (back && help_history_count == 0) return 0;
   const char* const saved_keyword = help_keyword;
-  const std::string hint = st_get_hint() ? st_get_hint() : "";
+  // The status line keeps the pointer it was given, so the hint is put back
+  // by its pointer: its owner (a menu, a form) keeps it alive.
+  const char* const hint = st_get_hint();
   std::string topic = back ? std::string(top().name) : std::string(keyword);
   if (!back) help_history_count = 0;
   key_unregister(key::alt_f(1));
@@ -106,7 +108,7 @@ int help_main() {
   help_keyword = saved_keyword;
   key_register(key::alt_f(1), help_std_prec, "ALT+F1 - help_std_prec");
   key_unregister(key::f1);
-  if (st_get_window() > 0) st_say(hint.c_str(), -1);
+  if (st_get_window() > 0) st_say(hint ? hint : "", -1);
   return 0;
 }
 
