@@ -255,4 +255,17 @@ TEST_F(HelpScreenTest, NoKeywordAndNoDefault) {
   visit(nullptr, {SNAP, key::enter});
   EXPECT_TRUE(shows(snaps.at(0), " Help Keyword is NULL."));
 }
+TEST_F(HelpScreenTest, StatusLineShowsTheKeysAndGetsItsHintBack) {
+  load("@topic A\nsee $bee$B$\n@topic B\nbee text\n");
+  const int status = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
+  ASSERT_GT(status, 0);
+  st_set_window(status);
+  static const char hint[] = "the menu's own hint";
+  st_say(hint, -1);
+  visit("A", {SNAP, key::esc});
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_NE(snaps[0].row(24).find("ESC;F1;Enter-Items;"), std::string::npos) << snaps[0].row(24);
+  EXPECT_EQ(st_get_hint(), hint);
+  EXPECT_EQ(screen_text(24, 0, 40).find("the menu's own hint"), 0u);
+}
 }  // namespace
