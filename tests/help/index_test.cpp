@@ -100,6 +100,22 @@ TEST(HelpLanguage, CounterpartNames) {
   EXPECT_EQ(help_counterpart_name("a_r/Vibe.IND"), "");
 }
 
+TEST_F(HelpIndexTest, TopicsOfTheSecondFileAndItemsAcrossFiles) {
+  write_text(dir + "/one.txt", "@topic A\nsee $bee$B$\n");
+  write_text(dir + "/two.txt", "@topic B\nbee text\n@topic A2\nx\n");
+  HelpCompileJob job{dir + "/Vibe_e.IND",
+                     {{dir + "/One.HLP", {dir + "/one.txt"}}, {dir + "/Two.HLP", {dir + "/two.txt"}}}};
+  std::vector<std::string> errors;
+  ASSERT_TRUE(help_compile(job, errors)) << errors.front();
+  EXPECT_EQ(read_bytes(dir + "/Vibe_e.IND").size(), 8u + 5 * 41);
+  ASSERT_EQ(help_open((dir + "/Vibe_e.IND").c_str()), 0);
+  EXPECT_EQ(help_find_topic("A2", 1), 2);
+  EXPECT_EQ(help_cur_file, 1);
+  EXPECT_EQ(help_read_line(help_index->streams[1]), "x");
+  EXPECT_EQ(help_find_topic("A", 1), 1);
+  EXPECT_EQ(help_cur_file, 0);
+}
+
 TEST_F(HelpIndexTest, GoodIndexFindsTopicsExactly) {
   load("@topic A\nx\n@topic Eigens\\Run\ny\nz\n");
   EXPECT_EQ(help_find_topic("Eigens\\Run", 0), 2);
