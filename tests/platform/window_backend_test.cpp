@@ -275,6 +275,12 @@ TEST_F(WindowBackendTest, ClosingTheWindowIsAltX) {
   SDL_PushEvent(&q);
   ASSERT_TRUE(plat_key_ready());
   EXPECT_EQ(plat_key_read(), key::alt_x);
+  // During a picture no key: the picture ends first, then the question.
+  plat_graphics_mode(true);
+  SDL_PushEvent(&q);
+  EXPECT_FALSE(plat_key_ready());
+  EXPECT_TRUE(plat_close_requested);
+  plat_close_requested = false;
 }
 
 TEST_F(WindowBackendTest, ShiftStateFollowsSdlModifiers) {

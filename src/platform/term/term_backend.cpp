@@ -133,9 +133,15 @@ struct TermBackend : Backend {
   void present_cells() {
     uint32_t rgb[16];
     for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
-    CellPicture now = picture_cells(raster_pixels(), rgb, display_list::ops(), scr.term_cols,
-                                    scr.term_rows);
     bool fresh = !picture_shown || picture_cells_shown.cells.empty();
+    if (fresh) picture_sent = {};
+    const uint8_t* px = raster_pixels();
+    PixelRect ch = picture_changes(picture_sent, px, rgb);
+    GrRect changed{ch.x1, ch.y1, ch.x2, ch.y2};
+    CellPicture now = picture_cells(px, rgb, display_list::ops(), scr.term_cols, scr.term_rows,
+                                    fresh ? nullptr : &picture_cells_shown, &changed);
+    picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
+    std::memcpy(picture_sent.rgb, rgb, sizeof rgb);
     std::string out = cell_picture_update(fresh ? nullptr : &picture_cells_shown, now, scr.truecolor);
     if (!out.empty()) tty_write("\x1b[?25l" + out);
     picture_cells_shown = std::move(now);

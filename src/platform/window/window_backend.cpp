@@ -323,7 +323,10 @@ struct WindowBackend : Backend {
         set_mouse(e.motion.x, e.motion.y);
         if (mouse.held) mouse_news = true;
         break;
-      case SDL_QUIT: push_key(key::alt_x); break;
+      case SDL_QUIT:
+        if (graphics) plat_close_requested = true;  // the picture ends first
+        else push_key(key::alt_x);
+        break;
       case SDL_WINDOWEVENT: on_window_event(e.window.event); break;
       case SDL_RENDER_DEVICE_RESET:
         create_textures();
