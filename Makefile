@@ -2,7 +2,7 @@
 # make test  - the same set-up, then every test
 PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
         libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-setup-linux \
-        hershey-fonts-data liblapack-dev libeigen3-dev
+        hershey-fonts-data liblapack-dev libeigen3-dev python3
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
