@@ -33,6 +33,17 @@ check "message names the option" grep -q -- "--no-such-option" err.txt
 "$vibe" --backend=teletype 2> err.txt
 check "bad value has status 2" test $? -eq 2
 check "message names --backend" grep -q -- "--backend" err.txt
+# Key scripts that are no scripts: status 2 and a message, never a crash
+# or a run on an empty script.
+mkdir -p keys.d
+printf '< >\n' > blank.keys
+for case in "keys.d:is a directory" "blank.keys:empty key script command"; do
+  "$vibe" --backend=headless --data="$data" --keys="${case%%:*}" > out.txt 2> err.txt
+  status=$?
+  check "--keys=${case%%:*} has status 2 (got $status)" test "$status" -eq 2
+  check "--keys=${case%%:*} says so" has err.txt "--keys: "
+  check "--keys=${case%%:*} says why" has err.txt "${case#*:}"
+done
 "$vibe" --help > out.txt
 check "--help works" grep -q "usage" out.txt
 "$vibe" --version > out.txt

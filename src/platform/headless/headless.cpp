@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "platform/backend.h"
 #include "platform/cp866.h"
@@ -56,19 +53,9 @@ struct Headless : Backend {
   bool load_script(std::string& error) {
     const std::string& path = plat_options.keys_script;
     if (path.empty()) return true;
-    std::stringstream text;
-    if (path == "-") {
-      text << std::cin.rdbuf();
-    } else {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        error = "--keys: cannot read " + path;
-        return false;
-      }
-      text << in.rdbuf();
-    }
+    std::string text;
     std::vector<ScriptItem> items;
-    if (!parse_key_script(text.str(), items, error)) {
+    if (!read_key_script(path, text, error) || !parse_key_script(text, items, error)) {
       error = "--keys: " + error;
       return false;
     }
