@@ -45,8 +45,8 @@ DIGITS = list("0123456789") + [".", "-", "+", ",", "*", "/", "(", ")", "=", "_"]
 SHIFTS = ["L", "R", "C", "A", "LCA", "none"]
 WAITS = [10, 50, 100, 500, 2000, 10000]
 
-SANITIZER = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|"
-                       r"SUMMARY: \w+Sanitizer")
+SANITIZER = re.compile(r"ERROR: \w*Sanitizer|runtime error:|SUMMARY: \w+Sanitizer|"
+                       r"Sanitizer has encountered a fatal error")
 
 
 def random_token(rng):
