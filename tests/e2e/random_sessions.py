@@ -126,7 +126,7 @@ def run_session(vibe, data, tokens, limit):
         return "status %d" % p.returncode, tail[0]
     if p.returncode == 0 and "kz_alocnt" in out:
         return "leak", out.strip().splitlines()[-1]
-    return "ok", ""
+    return "ok", "quit" if p.returncode == 0 else "exhausted"
 
 
 def shrink(vibe, data, tokens, kind, limit):
@@ -183,7 +183,7 @@ def main():
         return 0 if kind == "ok" else 1
 
     seeds = range(a.seed, a.seed + a.sessions)
-    failures = []
+    failures, quit = [], 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
         jobs = {pool.submit(run_session, vibe, data, session_script(s, a.keys), a.limit): s
                 for s in seeds}
@@ -191,10 +191,12 @@ def main():
             kind, detail = job.result()
             if kind != "ok":
                 failures.append((jobs[job], kind, detail))
+            quit += detail == "quit"
     failures.sort()
     hangs = sum(1 for f in failures if f[1] == "hang")
-    print("sessions %d, keys %d, hangs %d, reports %d" %
-          (a.sessions, a.sessions * a.keys, hangs, len(failures) - hangs))
+    print("sessions %d, keys %d, hangs %d, reports %d (%d quit through the exit window "
+          "before their last key)" %
+          (a.sessions, a.sessions * a.keys, hangs, len(failures) - hangs, quit))
     for seed, kind, detail in failures:
         tokens = shrink(vibe, data, session_script(seed, a.keys), kind,
                         a.shrink_limit or a.limit)
