@@ -489,7 +489,9 @@ TEST_F(FormTest, ClicksBecomeMovesBetweenFields) {
   for (const Case& c : cases) {
     MouseAnswer a = gets_mouse_answer(&ctx, c.row, c.col);
     EXPECT_EQ(a.key, c.key) << c.row << "," << c.col;
-    if (c.key > 0) EXPECT_EQ(a.count, c.count) << c.row << "," << c.col;
+    if (c.key > 0) {
+      EXPECT_EQ(a.count, c.count) << c.row << "," << c.col;
+    }
   }
   gets_free(form);
   kz_free(form);
