@@ -240,13 +240,13 @@ TEST_F(FormTest, RefusedKeysBeepOncePerBurst) {
     PlatOptions options;
     options.sound_log = log_path;
     ASSERT_NO_FATAL_FAILURE(reopen_headless(keys, c.script + esc_guard(10), options));
-    int16_t a = 5, b = 6, d = 7;
-    for (int16_t* v : {&a, &b, &d}) get_add_ex(1 + int(v - &a), 5, v, "##", 15, GF_INT);
+    int16_t v[3] = {5, 6, 7};
+    for (int i = 0; i < 3; ++i) get_add_ex(1 + i, 5, &v[i], "##", 15, GF_INT);
     const int64_t t0 = plat_ticks_ms();
     EXPECT_EQ(gets_read_current(), SAVE);
     EXPECT_EQ(beeps(), c.beeps) << c.script.substr(0, 40);
     EXPECT_LE(plat_ticks_ms() - t0, c.most_ms) << c.script.substr(0, 40);
-    EXPECT_EQ(a, 5);
+    EXPECT_EQ(v[0], 5);
   }
 }
 
