@@ -546,12 +546,10 @@ int w_visible(int win, int row, int col) {
   return 1;
 }
 
-int w_sync(int win) {
-  if (!w_is_open(win)) {
-    kz_errno = 12;
-    return -1;
-  }
-  w_rec& w = window_table[win];
+// A cursor past the end of a row continues on the next rows, one past the
+// last row wraps to the first, one before the start goes back a row.
+void w_cursor_into_buffer(w_rec& w) {
+  if (w.cur_row >= 0 && w.cur_row < w.rows && w.cur_col >= 0 && w.cur_col < w.cols) return;
   if (w.cur_col >= w.cols) {
     w.cur_row = int16_t(w.cur_row + w.cur_col / w.cols);
     w.cur_col = int16_t(w.cur_col % w.cols);
@@ -562,6 +560,15 @@ int w_sync(int win) {
     --w.cur_row;
   }
   if (w.cur_row < 0) w.cur_row = int16_t(w.rows - 1);
+}
+
+int w_sync(int win) {
+  if (!w_is_open(win)) {
+    kz_errno = 12;
+    return -1;
+  }
+  w_rec& w = window_table[win];
+  w_cursor_into_buffer(w);
   if (screen_frozen || !(w.flags & W_SHOWN) || win == 0) return 0;
   if (follow_cursor(w)) {
     w_recompose();

@@ -89,6 +89,8 @@ int w_gotoxy(int row, int col);
 int w_gotoxy_win(int win, int row, int col);
 void w_cursor(int on);
 int w_sync(int win);
+// Brings a window's cursor into its buffer by the rules w_sync follows.
+void w_cursor_into_buffer(w_rec& w);
 int w_visible(int win, int row, int col);
 bool w_is_open(int win);
 
