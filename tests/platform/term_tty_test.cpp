@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -48,7 +49,10 @@ struct Outcome {
   tty_set_init(init_seq);
   if (how == Death::fault) {
     if (sig == SIGILL) __builtin_trap();
-    if (sig == SIGSEGV) *static_cast<volatile int*>(nullptr) = 1;
+    if (sig == SIGSEGV) {  // a page of no access, not null: the sanitizers check null first
+      void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      *static_cast<volatile int*>(page) = 1;
+    }
     if (sig == SIGABRT) std::abort();
   } else {
     raise(sig);
