@@ -19,7 +19,7 @@ constexpr int BAR_CELLS = 50;
 constexpr int BAR_ROW = 0;
 
 void to_stderr(const char* text) {
-  std::fprintf(stderr, "vibe: warning: %s\n", cp866::to_utf8(text).c_str());
+  std::fprintf(stderr, "vibe: warning: %s\n", cp866::text_to_utf8(text).c_str());
 }
 }  // namespace
 

@@ -68,7 +68,7 @@ bool shows_foreground(unsigned char ch) { return ch != ' ' && ch != 0 && ch != 0
 Cell displayed(Cell c, bool blink_visible) {
   unsigned char a = c.attr & 0x7F;
   if ((c.attr & 0x80) && !blink_visible) a = (a & 0x70) | ((a >> 4) & 0x07);
-  return {c.ch, a};
+  return {cell_glyph(c), a};
 }
 
 // A cursor motion: CSI, the count unless it is 1, the final.
