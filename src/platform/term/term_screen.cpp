@@ -234,7 +234,8 @@ void TermScreen::render(const Cell* screen, int cursor_row, int cursor_col, bool
     small_shown = false;
     pen_row = pen_col = 0;
     sgr_fg = sgr_bg = -1;
-    std::memset(front, 0xFF, sizeof front);  // no cell looks like this
+    // No cell looks like this.
+    std::fill(std::begin(front), std::end(front), Cell{0xFF, 0xFF, 0xFF});
     front_valid = true;
   }
   bool same_phase = blink_visible == last_blink_visible;
