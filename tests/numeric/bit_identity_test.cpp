@@ -39,7 +39,7 @@ const std::vector<Golden> kGolden = {
 struct Trace {
   std::string name;
   std::vector<uint64_t> bits;
-  std::vector<bool> read;  // per word: an output callers read, so compared
+  std::vector<bool> read = {};  // per word: an output callers read, so compared
   void push(uint64_t u, bool compared = true) {
     bits.push_back(u);
     read.push_back(compared);
