@@ -41,13 +41,17 @@ std::string frame(Form f, SentPicture& sent, CellPicture& cells) {
   for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
   const uint8_t* px = raster_pixels();
   std::string out;
+  PixelRect r = picture_changes(sent, px, rgb);
   if (f == symbols) {
-    CellPicture now = picture_cells(px, rgb, display_list::ops(), 80, 25);
+    GrRect changed{r.x1, r.y1, r.x2, r.y2};
+    CellPicture now = picture_cells(px, rgb, display_list::ops(), 80, 25,
+                                    cells.cells.empty() ? nullptr : &cells, &changed);
     out = cell_picture_update(cells.cells.empty() ? nullptr : &cells, now, true);
     cells = std::move(now);
+    sent.pixels.assign(px, px + GR_WIDTH * GR_HEIGHT);
+    std::memcpy(sent.rgb, rgb, sizeof rgb);
     return out;
   }
-  PixelRect r = picture_changes(sent, px, rgb);
   bool whole = sent.pixels.empty();
   if (f == kitty) out = whole ? kitty_picture(px, rgb, 1, 66, 25) : kitty_patch(px, rgb, 1, r);
   else out = sixel_picture(px, rgb, 66, 24, 10, 20, r);

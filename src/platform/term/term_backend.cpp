@@ -134,9 +134,15 @@ struct TermBackend : Backend {
   void present_cells() {
     uint32_t rgb[16];
     for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
-    CellPicture now = picture_cells(raster_pixels(), rgb, display_list::ops(), scr.term_cols,
-                                    scr.term_rows);
     bool fresh = !picture_shown || picture_cells_shown.cells.empty();
+    if (fresh) picture_sent = {};
+    const uint8_t* px = raster_pixels();
+    PixelRect ch = picture_changes(picture_sent, px, rgb);
+    GrRect changed{ch.x1, ch.y1, ch.x2, ch.y2};
+    CellPicture now = picture_cells(px, rgb, display_list::ops(), scr.term_cols, scr.term_rows,
+                                    fresh ? nullptr : &picture_cells_shown, &changed);
+    picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
+    std::memcpy(picture_sent.rgb, rgb, sizeof rgb);
     std::string out = cell_picture_update(fresh ? nullptr : &picture_cells_shown, now, scr.truecolor);
     if (!out.empty()) tty_write("\x1b[?25l" + out);
     picture_cells_shown = std::move(now);
@@ -167,6 +173,10 @@ struct TermBackend : Backend {
       int cell_h = px_h > 0 ? std::max(1, px_h / scr.term_rows) : 16;
       out = sixel_picture(px, rgb, picture_area.cols, picture_area.rows, cell_w, cell_h, changed);
     }
+    // A new picture (or the same at a new size) starts from a clean screen.
+    if (whole)
+      out = (picture == TermPicture::kitty ? kitty_delete(kitty_image_id) : std::string()) +
+            "\x1b[0m\x1b[2J" + out;
     if (!out.empty()) tty_write("\x1b[?25l" + out);
     picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
     std::memcpy(picture_sent.rgb, rgb, sizeof rgb);
