@@ -35,7 +35,7 @@ void (*app_reset_hook)() = nullptr;
 
 void buffers_alloc() {
   if (results_buffers_alloc()) return;
-  std::fputs(cp866::to_utf8(lang_text("Not enough memory for buffers. Aborting...\n\0"
+  std::fputs(cp866::text_to_utf8(lang_text("Not enough memory for buffers. Aborting...\n\0"
                                       "Недостаточно свободной памяти...\n"_cp))
                  .c_str(),
              stderr);

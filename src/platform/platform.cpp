@@ -227,6 +227,13 @@ void plat_resume() {
   plat_console_redraw();
 }
 
+bool plat_user_screen(bool show) {
+  plat_console_flush();
+  bool done = be().user_screen(show);
+  if (done && !show) plat_console_redraw();
+  return done;
+}
+
 int plat_run_command(const std::string& command) {
   plat_console_flush();
   be().suspend();

@@ -46,7 +46,7 @@ void write_through(int win) {
 
 void store(int win, int ch, int attr) {
   w_rec& w = window_table[win];
-  cell_at(w, w.cur_row, w.cur_col) = Cell{uint8_t(ch), uint8_t(attr)};
+  cell_at(w, w.cur_row, w.cur_col) = Cell{uint8_t(ch), uint8_t(attr), uint8_t(frame_ink)};
   write_through(win);
 }
 
@@ -361,6 +361,7 @@ int w_box(int top, int left, int bottom, int right, int style, int attr) {
   const uint8_t* fc = frame_chars[frame_set & 1][style & 3];
   int16_t saved = cursor_sync;
   cursor_sync = 0;
+  frame_ink = 1;
   auto put = [&](int row, int col, int ch) {
     w_gotoxy(row, col);
     w_putc(ch, attr);
@@ -381,6 +382,7 @@ int w_box(int top, int left, int bottom, int right, int style, int attr) {
     for (int c = left + 1; c < right; ++c) put(bottom, c, fc[FR_H]);
     put(bottom, right, fc[FR_BR]);
   }
+  frame_ink = 0;
   cursor_sync = saved;
   return 0;
 }

@@ -46,6 +46,9 @@ extern Cell background_image[SCREEN_ROWS][SCREEN_COLS];
 
 extern int16_t vio_mode;
 extern int16_t screen_frozen;
+// 1 while frames and lines are written through the text writers: their cells
+// are marked as frame cells (see Cell::frame).
+extern int16_t frame_ink;
 extern int16_t cursor_sync;
 extern int16_t overlap_test;
 extern int16_t sound_switch;
