@@ -7,3 +7,4 @@
 #include "numeric/first_order.h"
 #include "numeric/integrator.h"
 #include "numeric/real_solver.h"
+#include "numeric/resonance.h"
