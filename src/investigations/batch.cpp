@@ -5,6 +5,7 @@
 
 #include "investigations/batch_setup.h"
 #include "investigations/investigations.h"
+#include "investigations/resonance_report.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "problem/vary.h"
@@ -92,8 +93,8 @@ int batch_main(const BatchOptions& batch) {
   const int k = batch_investigation(batch.investigation);
   if (!batch.on || k == 0)
     return complain(batch.on ? "bad value '" + batch.investigation +
-                                   "' for --batch (eigens|harmonics|dynamics)"
-                             : "batch options need --batch=eigens|harmonics|dynamics");
+                                   "' for --batch (eigens|harmonics|dynamics|resonances)"
+                             : "batch options need --batch=eigens|harmonics|dynamics|resonances");
   lang_flag = 0;
   inv_batch = 1;
   if (!results_buffers_alloc()) return complain("not enough memory for the result buffers");
@@ -111,7 +112,8 @@ int batch_main(const BatchOptions& batch) {
     if (!out) {
       status = complain("cannot write '" + name + "'");
     } else {
-      write_csv(out, k);
+      if (batch.investigation == "resonances") resonance_csv(out);
+      else write_csv(out, k);
       if (out != stdout && std::fclose(out) != 0) status = complain("cannot write '" + name + "'");
     }
   }

@@ -228,6 +228,7 @@ int batch_investigation(const std::string& name) {
   if (name == "eigens") return INV_EIGENS;
   if (name == "harmonics") return INV_HARMONICS;
   if (name == "dynamics") return INV_DYNAMICS;
+  if (name == "resonances") return INV_HARMONICS;  // the run, then its peaks
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "graphics/screen_image.h"
 #include "investigations/investigations.h"
 #include "investigations/picture_texts.h"
+#include "investigations/resonance_report.h"
 #include "investigations/results_display.h"
 #include "problem/display_modes.h"
 #include "problem/problem.h"
@@ -160,7 +161,7 @@ const char* argument_name(int k, char* buffer) {
   return lang_text(" TIME \0Время"_cp);
 }
 
-void final_pause(const std::string& file) {
+void final_pause(int k, const std::string& file) {
   char message[LINE * 2];
   std::snprintf(message, LINE, lang_text(" Friction is <%s>.\0 Трение <%s>."_cp),
                 lang_text(cur_problem->friction ? "ON\0ВКЛ"_cp : "OFF\0ВЫКЛ"_cp));
@@ -169,8 +170,10 @@ void final_pause(const std::string& file) {
     plot_select_panel(PANEL_PLOT, 0, " ");
     message[0] = '\0';
   }
-  std::snprintf(message + std::strlen(message), LINE, "%s",
-                lang_text(" * FINAL PAUSE *\0 * Последняя пауза *"_cp));
+  // A flat curve explained: the range misses every eigen frequency.
+  if (!(k == INV_HARMONICS && resonance_status_note(message, LINE)))
+    std::snprintf(message + std::strlen(message), LINE, "%s",
+                  lang_text(" * FINAL PAUSE *\0 * Последняя пауза *"_cp));
   plot_panel_message(PANEL_STATUS, message);
   plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
   plot_pause();
@@ -211,7 +214,7 @@ int results_show(int k, int save) {
   plot_ctx->fun_name = lang_text(texts[p.kind].function);
   if (ticks_ok) plot_digits(1);
   draw_pass(p);
-  final_pause(file);
+  final_pause(k, file);
   graphics_leave();
   return 0;
 }
