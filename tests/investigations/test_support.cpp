@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,7 +30,9 @@ std::vector<double> parse_row(const std::string& line) {
   std::vector<double> row;
   std::stringstream in(line);
   std::string cell;
-  while (std::getline(in, cell, ',')) row.push_back(std::stod(cell));
+  // an empty cell is a figure that does not exist
+  while (std::getline(in, cell, ',')) row.push_back(cell.empty() ? NAN : std::stod(cell));
+  if (!line.empty() && line.back() == ',') row.push_back(NAN);
   return row;
 }
 
