@@ -126,7 +126,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   menu_rec* d = menu_create(4, 47, "Dynamics", "Dynamics", "STDVERT");
   investigation_items(e, h, d);
   EXPECT_EQ(e->count, 6);
-  EXPECT_EQ(h->count, 7);
+  EXPECT_EQ(h->count, 8);
   EXPECT_EQ(d->count, 8);
   struct Expect {
     menu_rec* m;
@@ -138,7 +138,8 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   const Expect items[] = {
       {e, 0, "Parameters...", 'p', "Eigens\\Parametr"}, {e, 1, "Run", 'r', "Eigens\\Run"},
       {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},      {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
-      {h, 6, "Eigen Values", 'e', "_Eigens"},           {d, 4, "SavePictures...", 's', "Dyna\\Save"},
+      {h, 6, "Eigen Values", 'e', "_Eigens"},           {h, 7, "Resonances", 'n', "Harm\\Resonances"},
+      {d, 4, "SavePictures...", 's', "Dyna\\Save"},
       {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
   };
   for (const auto& x : items) {
