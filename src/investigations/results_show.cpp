@@ -9,6 +9,7 @@
 #include "graphics/plot.h"
 #include "graphics/screen_image.h"
 #include "investigations/investigations.h"
+#include "investigations/dyn_exact.h"
 #include "investigations/picture_texts.h"
 #include "investigations/resonance_report.h"
 #include "investigations/results_display.h"
@@ -161,6 +162,9 @@ const char* argument_name(int k, char* buffer) {
   return lang_text(" TIME \0Время"_cp);
 }
 
+// The key of the exact solution's overlay, shown in the status panel.
+const char* const exact_hint = " E-Exact.\0 E-точное."_cp;
+
 void final_pause(int k, const std::string& file) {
   char message[LINE * 2];
   std::snprintf(message, LINE, lang_text(" Friction is <%s>.\0 Трение <%s>."_cp),
@@ -171,11 +175,19 @@ void final_pause(int k, const std::string& file) {
     message[0] = '\0';
   }
   // A flat curve explained: the range misses every eigen frequency.
-  if (!(k == INV_HARMONICS && resonance_status_note(message, LINE)))
+  const bool note = k == INV_HARMONICS && resonance_status_note(message, LINE);
+  const std::size_t plain = std::strlen(message);
+  if (k == INV_DYNAMICS) std::snprintf(message + plain, LINE, "%s", lang_text(exact_hint));
+  if (!note)
     std::snprintf(message + std::strlen(message), LINE, "%s",
                   lang_text(" * FINAL PAUSE *\0 * Последняя пауза *"_cp));
   plot_panel_message(PANEL_STATUS, message);
   plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  if (!dyn_exact_key(plot_pause()) || k != INV_DYNAMICS) return;
+  dyn_exact_overlay();
+  std::snprintf(message + plain, LINE, "%s",
+                lang_text(" Dotted: exact. * FINAL PAUSE *\0 Пунктир: точное. * Последняя пауза *"_cp));
+  plot_panel_message(PANEL_STATUS, message);
   plot_pause();
 }
 }  // namespace
