@@ -174,6 +174,7 @@ void final_pause(int k, const std::string& file) {
     plot_select_panel(PANEL_PLOT, 0, " ");
     message[0] = '\0';
   }
+<<<<<<< HEAD
   // A flat curve explained: the range misses every eigen frequency.
   const bool note = k == INV_HARMONICS && resonance_status_note(message, LINE);
   const std::size_t plain = std::strlen(message);
@@ -181,6 +182,10 @@ void final_pause(int k, const std::string& file) {
   if (!note)
     std::snprintf(message + std::strlen(message), LINE, "%s",
                   lang_text(" * FINAL PAUSE *\0 * Последняя пауза *"_cp));
+=======
+  std::snprintf(message + std::strlen(message), LINE, "%s",
+                lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
+>>>>>>> main
   plot_panel_message(PANEL_STATUS, message);
   plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
   if (!dyn_exact_key(plot_pause()) || k != INV_DYNAMICS) return;

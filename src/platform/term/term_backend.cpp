@@ -16,6 +16,7 @@
 #include "platform/mouse_state.h"
 #include "platform/raster.h"
 #include "platform/term/term_keys.h"
+#include "platform/term/term_cells.h"
 #include "platform/term/term_picture.h"
 #include "platform/term/term_screen.h"
 #include "platform/term/term_tty.h"
@@ -53,8 +54,9 @@ struct TermBackend : Backend {
   bool graphics = false;
   TermPicture picture = TermPicture::symbols;
   TermPictureArea picture_area;
-  uint64_t picture_generation = 0;
+  uint64_t picture_generation = 0, picture_list_generation = 0;
   bool picture_shown = false;
+  CellPicture picture_cells_shown;  // symbols: what the cells show now
 
   const char* name() const override { return "term"; }
 
@@ -86,6 +88,7 @@ struct TermBackend : Backend {
     if (on == graphics) return;
     graphics = on;
     picture_shown = false;
+    picture_cells_shown = {};
     tty_write(term_picture_clear(picture));
     scr.invalidate();
     if (!on) render();
@@ -93,13 +96,35 @@ struct TermBackend : Backend {
 
   void present_graphics() override {
     if (!graphics || scr.too_small()) return;
-    if (picture_shown && picture_generation == raster_generation()) return;
+    if (picture_shown && picture_generation == raster_generation() &&
+        picture_list_generation == display_list::generation())
+      return;
+    if (picture == TermPicture::symbols) {
+      present_cells();
+      return;
+    }
     std::vector<uint32_t> rgb(GR_WIDTH * GR_HEIGHT);
     raster_to_rgb(rgb.data());
     picture_area = term_picture_fit(scr.term_cols, scr.term_rows, px_w, px_h);
     tty_write("\x1b[?25l" + term_picture_frame(picture, rgb.data(), picture_area, px_w, px_h,
                                                  scr.term_cols, scr.term_rows));
     picture_generation = raster_generation();
+    picture_shown = true;
+  }
+
+  // Texts, panels and dots drawn into the cells; only changed cells are sent.
+  void present_cells() {
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+    CellPicture now = picture_cells(raster_pixels(), rgb, display_list::ops(), scr.term_cols,
+                                    scr.term_rows);
+    bool fresh = !picture_shown || picture_cells_shown.cells.empty();
+    std::string out = cell_picture_update(fresh ? nullptr : &picture_cells_shown, now, scr.truecolor);
+    if (!out.empty()) tty_write("\x1b[?25l" + out);
+    picture_cells_shown = std::move(now);
+    picture_area = {scr.term_cols, scr.term_rows};
+    picture_generation = raster_generation();
+    picture_list_generation = display_list::generation();
     picture_shown = true;
   }
 

@@ -27,6 +27,7 @@ const char* term_picture_name(TermPicture p) {
     case TermPicture::sixel: return "sixel";
     case TermPicture::kitty: return "kitty";
     case TermPicture::iterm: return "iterm";
+    case TermPicture::blocks: return "blocks";
     default: return "symbols";
   }
 }
@@ -38,6 +39,7 @@ TermPicture term_picture_detect(const std::string& override_name) {
   if (override_name == "sixel") return TermPicture::sixel;
   if (override_name == "iterm") return TermPicture::iterm;
   if (override_name == "symbols") return TermPicture::symbols;
+  if (override_name == "blocks") return TermPicture::blocks;
   if (std::getenv("TMUX") || env_has("TERM", "screen") || env_has("TERM", "tmux"))
     return TermPicture::symbols;
   if (env_is("TERM", "xterm-kitty") || std::getenv("KITTY_WINDOW_ID") ||

@@ -1,10 +1,11 @@
 // The graphics framebuffer in a terminal: kitty, sixel or iTerm images where
-// the terminal shows them, Unicode symbols otherwise (through libchafa).
+// the terminal shows them; otherwise texts and Braille dots in the cells
+// (term_cells.h), or libchafa's block symbols on request.
 #pragma once
 #include <cstdint>
 #include <string>
 
-enum class TermPicture { symbols, sixel, kitty, iterm };
+enum class TermPicture { symbols, sixel, kitty, iterm, blocks };
 
 // --term-graphics=NAME when given, else what the environment tells.
 TermPicture term_picture_detect(const std::string& override_name);
