@@ -163,7 +163,8 @@ const char* argument_name(int k, char* buffer) {
 }
 
 // The key of the exact solution's overlay, shown in the status panel.
-const char* const exact_hint = " E-Exact.\0 E-точное."_cp;
+const char* const exact_hint =
+    " * FINAL PAUSE * E-Exact F2-PNG\0 * Последняя пауза * E-точное F2-PNG"_cp;
 
 void final_pause(int k, const std::string& file) {
   char message[LINE * 2];
@@ -174,24 +175,21 @@ void final_pause(int k, const std::string& file) {
     plot_select_panel(PANEL_PLOT, 0, " ");
     message[0] = '\0';
   }
-<<<<<<< HEAD
   // A flat curve explained: the range misses every eigen frequency.
   const bool note = k == INV_HARMONICS && resonance_status_note(message, LINE);
   const std::size_t plain = std::strlen(message);
-  if (k == INV_DYNAMICS) std::snprintf(message + plain, LINE, "%s", lang_text(exact_hint));
-  if (!note)
-    std::snprintf(message + std::strlen(message), LINE, "%s",
-                  lang_text(" * FINAL PAUSE *\0 * Последняя пауза *"_cp));
-=======
-  std::snprintf(message + std::strlen(message), LINE, "%s",
-                lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
->>>>>>> main
+  // The panel holds 52 characters: the Dynamics line names its two keys short.
+  if (k == INV_DYNAMICS)
+    std::snprintf(message + plain, LINE, "%s", lang_text(exact_hint));
+  else if (!note)
+    std::snprintf(message + plain, LINE, "%s",
+                  lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
   plot_panel_message(PANEL_STATUS, message);
   plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
   if (!dyn_exact_key(plot_pause()) || k != INV_DYNAMICS) return;
   dyn_exact_overlay();
   std::snprintf(message + plain, LINE, "%s",
-                lang_text(" Dotted: exact. * FINAL PAUSE *\0 Пунктир: точное. * Последняя пауза *"_cp));
+                lang_text(" Dotted: exact * FINAL PAUSE *\0 Пунктир: точное * Последняя пауза *"_cp));
   plot_panel_message(PANEL_STATUS, message);
   plot_pause();
 }
