@@ -4,6 +4,7 @@
 #include <string>
 
 #include "investigations/batch_setup.h"
+#include "investigations/dyn_exact.h"
 #include "investigations/investigations.h"
 #include "investigations/resonance_report.h"
 #include "problem/problem.h"
@@ -27,20 +28,34 @@ void answer_with(int key) {
   key_stuff(key);
 }
 
-void write_csv(std::FILE* out, int k) {
+// The exact states of set s beside the integrator's: x1..xn, then v1..vn.
+void write_exact(std::FILE* out, const double* states, int p, int n, bool ok) {
+  for (int i = 0; i < 2 * n; ++i)
+    ok ? std::fprintf(out, ",%.17g", states[p * 2 * n + i]) : std::fprintf(out, ",");
+}
+
+void write_csv(std::FILE* out, int k, bool exact) {
   const int n = cur_problem->nstsv;
   std::fprintf(out, "set,point,arg");
   for (int i = 1; i <= n; ++i) std::fprintf(out, ",r1_%d,r2_%d", i, i);
+  if (exact) {
+    for (int i = 1; i <= n; ++i) std::fprintf(out, ",x%d_exact", i);
+    for (int i = 1; i <= n; ++i) std::fprintf(out, ",v%d_exact", i);
+  }
   std::fprintf(out, "\n");
   const int sets = vary_begin(k, 0);
   const int points = cur_problem->points[k];
+  static double states[MAX_POINTS * 2 * MAX_COORDS];
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
+    int rows = 0;
+    const bool ok = exact && dyn_exact_states(1, states, rows);
     for (int p = 0; p < points; ++p) {
       std::fprintf(out, "%d,%d,%.17g", s, p, arg_array[p]);
       for (int i = 0; i < n; ++i)
         std::fprintf(out, ",%.17g,%.17g", result1[s][i][p], result2[s][i][p]);
+      if (exact) write_exact(out, states, p, n, ok);
       std::fprintf(out, "\n");
     }
   }
@@ -81,6 +96,12 @@ int run(int k) {
   return 0;
 }
 
+bool has_option(const BatchOptions& batch, const char* name) {
+  for (const auto& [option, value] : batch.options)
+    if (option == name) return true;
+  return false;
+}
+
 std::string option_value(const BatchOptions& batch, const char* name) {
   std::string found;
   for (const auto& [option, value] : batch.options)
@@ -115,7 +136,7 @@ int batch_main(const BatchOptions& batch) {
       status = complain("cannot write '" + name + "'");
     } else {
       if (batch.investigation == "resonances") resonance_csv(out);
-      else write_csv(out, k);
+      else write_csv(out, k, has_option(batch, "exact"));
       if (out != stdout && std::fclose(out) != 0) status = complain("cannot write '" + name + "'");
     }
   }
