@@ -155,7 +155,7 @@ void format_row(const ResonanceRow& r, char* line) {
 
 const char* const header =
     " X[i] set  frequency   amplitude   bandwidth        Q  eigen fr.  distance\0"
-    " X[i] наб.   частота   амплитуда      полоса        Q  собств.ч.  отклон."_cp;
+    " X[i] наб    частота   амплитуда      полоса        Q  собств.ч.   отклон."_cp;
 constexpr int PAGE = 13;
 
 // One page of rows from `first`; -> true when the user asked for the next.

@@ -248,3 +248,25 @@ TEST(ExactSolution, ForcedAgainstTightlyIntegratedReference) {
 }
 
 }  // namespace
+
+namespace {
+// Hostile data ends without a hang or a trap: NaN and infinite entries, a
+// huge step (a thousand squarings), a huge forcing frequency.
+TEST(ExactSolution, HostileDataFinishes) {
+  struct Case { double a, c, step, omega; };
+  for (Case c : {Case{NAN, 1, 0.1, 1}, Case{1, INFINITY, 0.1, 1}, Case{1, 1, 1e300, 1},
+                 Case{1, 1, 0.1, 1e300}, Case{1e-300, 1e300, 0.1, 1}, Case{1, 1, NAN, 1}}) {
+    dyn_system = DynSystem{};
+    dyn_system.nstsv = 1;
+    dyn_system.rhsvar = 9;
+    dyn_system.Fomega = c.omega;
+    dyn_system.Fmult = 1;
+    dyn_system.fampl[0] = 1;
+    const double A[1] = {c.a}, B[1] = {0}, C[1] = {c.c}, y0[2] = {1, 0};
+    double out[20];
+    const int16_t code = dyn_exact(A, B, C, 0.0, c.step, 10, y0, out);
+    EXPECT_TRUE(code == 0 || code == SING_ERR);
+    if (code == 0) EXPECT_EQ(out[0], 1.0);
+  }
+}
+}  // namespace

@@ -133,3 +133,19 @@ TEST(Resonance, CoupledPair) {
 }
 
 }  // namespace
+
+namespace {
+// NaN moduli or a NaN system find no peak or report one without looping.
+TEST(Resonance, HostileDataFinishes) {
+  HarmonicSystem h = oscillator(1, 0.02, 4, 1);
+  const double w[5] = {1, 1.5, 2, 2.5, 3};
+  const double nan_amp[5] = {NAN, NAN, NAN, NAN, NAN};
+  ResonancePeak peaks[4];
+  EXPECT_EQ(resonance_peaks(h, 0, 5, w, nan_amp, peaks, 4), 0);
+  h.C[0] = NAN;
+  const double amp[5] = {1, 2, 3, 2, 1};
+  ASSERT_EQ(resonance_peaks(h, 0, 5, w, amp, peaks, 4), 1);
+  EXPECT_FALSE(harmonic_response(h, 0, 2.0, nullptr, nullptr));
+  EXPECT_EQ(resonance_peaks(h, 0, 5, w, amp, peaks, 0), 0);  // no room
+}
+}  // namespace
