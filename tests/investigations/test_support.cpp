@@ -37,7 +37,8 @@ std::vector<double> parse_row(const std::string& line) {
 }
 
 const char* const osc_names[] = {"M", "B", "K", nullptr};
-double osc_fampl[1] = {1.0};
+// Three entries: the picture tests raise nstsv over the same module.
+double osc_fampl[3] = {1.0, 1.0, 1.0};
 
 int16_t rhs_osc(int16_t mode) {
   problem_rec& p = *cur_problem;
