@@ -50,7 +50,7 @@ void write_csv(std::FILE* out, int k, bool exact) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
     int rows = 0;
-    const bool ok = exact && dyn_exact_states(1, states, rows);
+    const bool ok = exact && dyn_exact_states(y_init, 1, states, rows);
     for (int p = 0; p < points; ++p) {
       std::fprintf(out, "%d,%d,%.17g", s, p, arg_array[p]);
       for (int i = 0; i < n; ++i)

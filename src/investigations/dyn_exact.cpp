@@ -35,7 +35,7 @@ Matrices fetch() {
 }
 }  // namespace
 
-bool dyn_exact_states(int factor, double* out, int& rows) {
+bool dyn_exact_states(const double* y0, int factor, double* out, int& rows) {
   const problem_rec& p = *cur_problem;
   const int points = p.points[INV_DYNAMICS];
   problem_fill_dyn_system();
@@ -43,7 +43,7 @@ bool dyn_exact_states(int factor, double* out, int& rows) {
   // The stored times are start + k step; their mean spacing is the step.
   const double step = points > 1 ? (arg_array[points - 1] - arg_array[0]) / (points - 1) : 0.0;
   rows = points > 1 ? (points - 1) * factor + 1 : 1;
-  return dyn_exact(m.A, m.B, m.C, arg_array[0], step / factor, rows, y_init, out) == 0;
+  return dyn_exact(m.A, m.B, m.C, arg_array[0], step / factor, rows, y0, out) == 0;
 }
 
 bool dyn_error_figures(DynErrorFigures& f) {
@@ -58,7 +58,7 @@ bool dyn_error_figures(DynErrorFigures& f) {
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     int rows = 0;
-    if (!vary_set_ok() || !dyn_exact_states(1, states, rows)) continue;
+    if (!vary_set_ok() || !dyn_exact_states(y_init, 1, states, rows)) continue;
     any = true;
     for (int i = 0; i < n; ++i) {
       for (int k = 0; k < points; ++k) ex[k] = states[k * m + i], ev[k] = states[k * m + n + i];
@@ -92,7 +92,7 @@ void fine_abscissa(const double* st, int rows, int m) {
 void draw_set(int colour) {
   const int n = cur_problem->nstsv, m = 2 * n;
   int rows = 0;
-  if (!dyn_exact_states(FINE, states, rows)) return;
+  if (!dyn_exact_states(y_init, FINE, states, rows)) return;
   fine_abscissa(states, rows, m);
   const bool second = dyn_mode != 1;
   for (int i = sol_first; i < sol_last; ++i) {

@@ -2,11 +2,11 @@
 // dotted overlay of a picture, its error figures and the batch's columns.
 #pragma once
 
-// The exact states of the current curve set (its parameters applied) at the
-// times of the stored points, subdivided `factor` times (1: the stored
-// times themselves): (points - 1) * factor + 1 rows of 2n doubles in out,
-// row 0 the initial state. false when the mass matrix cannot be inverted.
-bool dyn_exact_states(int factor, double* out, int& rows);
+// The exact states of the current curve set (its parameters applied) from
+// y0 (2n doubles) at the first stored time, at the times of the stored
+// points subdivided `factor` times (1: the stored times themselves):
+// (points - 1) * factor + 1 rows of 2n doubles in out, row 0 is y0. false when the mass matrix cannot be inverted.
+bool dyn_exact_states(const double* y0, int factor, double* out, int& rows);
 
 // The integrator's errors over the completed sets: per coordinate the
 // largest |x - x_exact| relative to the largest |x_exact| (and the same for
