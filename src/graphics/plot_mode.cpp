@@ -66,6 +66,10 @@ int graphics_enter(int side_width) {
 void graphics_leave() {
   call_unregister_graph(mouse_std_graphics);
   plat_graphics_mode(false);
+  if (plat_close_requested) {  // the window was closed: now the Quit question
+    plat_close_requested = false;
+    key_stuff(key::alt_x);
+  }
   ctx_pop();
   screen_frozen = 0;
   w_refresh();
@@ -88,6 +92,10 @@ int plot_pause() {
   const int tx = c.cur->text_x, ty = c.cur->text_y;
   int key = 0;
   for (;;) {
+    if (plat_close_requested) {
+      key = key::esc;
+      break;
+    }
     gr_out_text_xy(tx, ty, lang_text("PAUSE\0ПАУЗА"_cp));
     plat_graphics_present();
     time_wait(40);

@@ -121,3 +121,24 @@ TEST(TermCells, UpdateSendsOnlyChangedCells) {
   // A picture of another size is sent whole.
   EXPECT_GT(cell_picture_update(&a, cells_now(100, 30), true).size(), 2000u);
 }
+
+// Looking again only at the cells over changed pixels gives the same cells
+// as looking at all of them.
+TEST(TermCells, ChangedCellsOnlyGiveTheSamePicture) {
+  draw_sample();
+  CellPicture before = cells_now(80, 25);
+  gr_set_fill_style(GR_SOLID_FILL, 4);
+  gr_bar(300, 200, 340, 230);
+  gr_set_color(15);
+  gr_out_text_xy(300, 210, "OK");
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+  GrRect changed{300, 200, 340, 230};
+  CellPicture part = picture_cells(raster_pixels(), rgb, display_list::ops(), 80, 25, &before,
+                                   &changed);
+  CellPicture all = cells_now(80, 25);
+  for (std::size_t i = 0; i < all.cells.size(); ++i)
+    EXPECT_TRUE(part.cells[i] == all.cells[i]) << "row " << i / 80 << " col " << i % 80 << ": "
+                                              << int(part.cells[i].glyph) << " vs " << int(all.cells[i].glyph);
+  EXPECT_FALSE(part.cells == before.cells);
+}

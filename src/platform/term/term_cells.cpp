@@ -17,8 +17,15 @@ struct Grid {
   int x1(int c) const { return (c + 1) * W / cols; }  // exclusive
   int y0(int r) const { return r * H / rows; }
   int y1(int r) const { return (r + 1) * H / rows; }
-  int col_of(int x) const { return std::clamp(x * cols / W, 0, cols - 1); }
-  int row_of(int y) const { return std::clamp(y * rows / H, 0, rows - 1); }
+  // The cell whose pixel span [x0, x1) holds x: the rounding of x0 decides.
+  int col_of(int x) const {
+    int c = std::clamp(x * cols / W, 0, cols - 1);
+    return c + 1 < cols && x0(c + 1) <= x ? c + 1 : c;
+  }
+  int row_of(int y) const {
+    int r = std::clamp(y * rows / H, 0, rows - 1);
+    return r + 1 < rows && y0(r + 1) <= y ? r + 1 : r;
+  }
 };
 
 bool on_screen(const GrRect& r) { return r.x2 >= 0 && r.y2 >= 0 && r.x1 < W && r.y1 < H; }
@@ -154,22 +161,34 @@ struct TextLayer {
 }  // namespace
 
 CellPicture picture_cells(const uint8_t* pixels, const uint32_t* rgb, const std::vector<GrOp>& ops,
-                          int cols, int rows) {
+                          int cols, int rows, const CellPicture* before, const GrRect* changed) {
   CellPicture p;
   p.cols = std::max(cols, 1);
   p.rows = std::max(rows, 1);
-  p.cells.resize(std::size_t(p.cols) * p.rows);
   Grid g{p.cols, p.rows};
+  // The cells to look at: all, or those over the changed pixels.
+  int c1 = 0, c2 = p.cols - 1, r1 = 0, r2 = p.rows - 1;
+  bool reuse = before && changed && before->cols == p.cols && before->rows == p.rows &&
+               before->ink.size() == std::size_t(p.cols) * p.rows;
+  if (reuse) {
+    p.ink = before->ink;
+    if (changed->x2 < changed->x1) c2 = -1;
+    c1 = g.col_of(changed->x1), c2 = std::min(c2, g.col_of(changed->x2));
+    r1 = g.row_of(changed->y1), r2 = g.row_of(changed->y2);
+  } else {
+    p.ink.resize(std::size_t(p.cols) * p.rows);
+  }
   std::vector<uint8_t> mask = text_mask(ops);
-  for (int r = 0; r < p.rows; ++r)
-    for (int c = 0; c < p.cols; ++c) {
+  for (int r = r1; r <= r2; ++r)
+    for (int c = c1; c <= c2; ++c) {
       CellInk ink = cell_ink(pixels, mask, g, c, r);
-      PictureCell& cell = p.cells[std::size_t(r) * p.cols + c];
+      PictureCell& cell = p.ink[std::size_t(r) * p.cols + c];
       cell.bg = rgb[ink.bg];
       cell.fg = ink.fg < 0 ? cell.bg : rgb[ink.fg];
       cell.glyph = ink.dots ? char32_t(0x2800 + ink.dots) : U' ';
     }
-  TextLayer texts{p, g, p.cells, std::vector<int>(p.cells.size(), -1), &ops};
+  p.cells = p.ink;
+  TextLayer texts{p, g, p.ink, std::vector<int>(p.cells.size(), -1), &ops};
   for (std::size_t i = 0; i < ops.size(); ++i)
     if (ops[i].kind == GrOp::text && on_screen(ops[i].box)) texts.place(ops[i], int(i), rgb);
   return p;

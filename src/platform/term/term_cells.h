@@ -20,12 +20,16 @@ struct PictureCell {
 struct CellPicture {
   int cols = 0, rows = 0;
   std::vector<PictureCell> cells;  // row by row
+  std::vector<PictureCell> ink;    // the same without the texts
   const PictureCell& at(int row, int col) const { return cells[std::size_t(row) * cols + col]; }
 };
 
 // pixels: 640 x 480 palette indexes; rgb: the 16 palette entries as 0xRRGGBB.
+// With `before` of the same size and palette, only the cells over the pixels
+// in `changed` (x1, y1, x2, y2 inclusive) are looked at again.
 CellPicture picture_cells(const uint8_t* pixels, const uint32_t* rgb, const std::vector<GrOp>& ops,
-                          int cols, int rows);
+                          int cols, int rows, const CellPicture* before = nullptr,
+                          const GrRect* changed = nullptr);
 
 // The bytes that turn `before` (nullptr or another size: unknown) into `now`
 // on a terminal whose top-left cell is (1, 1): only the changed cells.

@@ -9,6 +9,11 @@ enum class TermPicture { symbols, sixel, kitty, iterm, blocks };
 
 // --term-graphics=NAME when given, else what the environment tells.
 TermPicture term_picture_detect(const std::string& override_name);
+// 24-bit colours are understood: COLORTERM says so, or the terminal is one
+// that always takes them (kitty, foot, xterm, VTE-based ones).
+bool term_takes_truecolor();
+// Inside tmux or screen: images would not pass through.
+bool term_picture_multiplexed();
 const char* term_picture_name(TermPicture p);
 
 // The text cells the picture covers at the terminal's top-left.
