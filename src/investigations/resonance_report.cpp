@@ -1,5 +1,6 @@
 #include "investigations/resonance_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -114,6 +115,7 @@ void resonance_note(const ResonanceTable& t, char* line, int size) {
 }
 
 bool resonance_status_note(char* line, int size) {
+  size = std::min(size, 53);  // the status panel holds 52 characters
   static ResonanceTable t;
   if (!resonance_table(t) || !t.none_in_range) return false;
   const problem_rec& pr = *cur_problem;
