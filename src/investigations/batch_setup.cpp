@@ -182,7 +182,11 @@ bool set_picture(const std::string& v, int, std::string& error) {
   return true;  // drawn after the run
 }
 
-bool set_exact(const std::string&, int k, std::string& error) {
+bool set_exact(const std::string& v, int k, std::string& error) {
+  if (v != "on") {  // the switch alone stores "on"
+    error = "--exact takes no value (got '" + v + "')";
+    return false;
+  }
   if (k == INV_DYNAMICS) return true;  // written beside the integrator's columns
   error = "--exact is an option of --batch=dynamics";
   return false;
@@ -249,7 +253,7 @@ int batch_investigation(const std::string& name) {
 bool batch_option(const std::string& arg, BatchOptions& batch) {
   if (arg.rfind("--", 0) != 0) return false;
   if (arg == "--exact") {  // a switch without a value
-    batch.options.emplace_back("exact", "");
+    batch.options.emplace_back("exact", "on");
     return true;
   }
   const auto eq = arg.find('=');

@@ -55,6 +55,11 @@ TEST(DynExactBatch, OnlyForDynamics) {
     EXPECT_EQ(r.status, 2) << inv;
     EXPECT_NE(r.errors.find("--exact is an option of --batch=dynamics"), std::string::npos) << inv;
   }
+  for (const char* bad : {"--exact=1", "--exact=", "--exact=off"}) {
+    const BatchResult r = run_batch("dynamics", {bad});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.errors.find("--exact takes no value"), std::string::npos) << bad << r.errors;
+  }
   const BatchResult plain = run_batch("dynamics", {"--variant=mech:3"});
   EXPECT_EQ(plain.header.find("exact"), std::string::npos);
 }
