@@ -1,8 +1,10 @@
 #include "investigations/batch.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
+#include "investigations/batch_blocks.h"
 #include "investigations/batch_setup.h"
 #include "investigations/dyn_exact.h"
 #include "investigations/investigations.h"
@@ -28,13 +30,64 @@ void answer_with(int key) {
   key_stuff(key);
 }
 
-// The exact states of set s beside the integrator's: x1..xn, then v1..vn.
-void write_exact(std::FILE* out, const double* states, int p, int n, bool ok) {
-  for (int i = 0; i < 2 * n; ++i)
-    ok ? std::fprintf(out, ",%.17g", states[p * 2 * n + i]) : std::fprintf(out, ",");
+// ",%.17g" as printf writes it, without its cost per call (a range of 10^7
+// points writes 7 * 10^7 numbers).
+char* put_number(char* at, double v) {
+  *at++ = ',';
+  return std::to_chars(at, at + 25, v, std::chars_format::general, 17).ptr;
 }
 
-void write_csv(std::FILE* out, int k, bool exact) {
+// The exact solution of every set goes on from block to block, as the
+// integrator's state does: from its last state in the block before.
+double exact_carry[MAX_CURVE_SETS][2 * MAX_COORDS];
+
+// The block's exact states of the current set s into states.
+bool block_exact(int s, int points, double* states) {
+  const int m = 2 * cur_problem->nstsv;
+  int rows = 0;
+  const double* y0 = batch_block_first() == 0 ? y_init : exact_carry[s];
+  if (!dyn_exact_states(y0, 1, states, rows)) return false;
+  for (int i = 0; i < m; ++i) exact_carry[s][i] = states[(points - 1) * m + i];
+  return true;
+}
+
+// The rows of the block in the buffers, with their points counted over the
+// whole range; with `exact`, the exact states x1..xn, v1..vn after them
+// (empty fields when the mass matrix cannot be inverted).
+void write_rows(std::FILE* out, int k, bool exact) {
+  const int n = cur_problem->nstsv;
+  const int sets = vary_begin(k, 0);
+  const int points = cur_problem->points[k];
+  const long first = batch_block_first();
+  static double states[MAX_POINTS * 2 * MAX_COORDS];
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    const bool ok = exact && block_exact(s, points, states);
+    for (int p = batch_block_skip(); p < points; ++p) {
+      char line[40 + 13 * 26];
+      char* at = line + std::snprintf(line, 40, "%d,%ld", s, first + p);
+      at = put_number(at, arg_array[p]);
+      for (int i = 0; i < n; ++i) {
+        at = put_number(at, result1[s][i][p]);
+        at = put_number(at, result2[s][i][p]);
+      }
+      for (int i = 0; exact && i < 2 * n; ++i)
+        if (ok) at = put_number(at, states[p * 2 * n + i]);
+        else *at++ = ',';
+      *at++ = '\n';
+      std::fwrite(line, 1, size_t(at - line), out);
+    }
+  }
+  vary_end();
+}
+
+int run(int k);
+
+// The header and the rows of the run made, then each further block of a
+// range beyond 100 points, run and written in turn. -> 0, or the status of
+// a block that did not complete (said on standard error).
+int write_csv(std::FILE* out, int k, bool exact) {
   const int n = cur_problem->nstsv;
   std::fprintf(out, "set,point,arg");
   for (int i = 1; i <= n; ++i) std::fprintf(out, ",r1_%d,r2_%d", i, i);
@@ -43,23 +96,12 @@ void write_csv(std::FILE* out, int k, bool exact) {
     for (int i = 1; i <= n; ++i) std::fprintf(out, ",v%d_exact", i);
   }
   std::fprintf(out, "\n");
-  const int sets = vary_begin(k, 0);
-  const int points = cur_problem->points[k];
-  static double states[MAX_POINTS * 2 * MAX_COORDS];
-  for (int s = 0; s < sets; ++s) {
-    cur_set = int16_t(s);
-    if (!vary_set_ok()) continue;
-    int rows = 0;
-    const bool ok = exact && dyn_exact_states(y_init, 1, states, rows);
-    for (int p = 0; p < points; ++p) {
-      std::fprintf(out, "%d,%d,%.17g", s, p, arg_array[p]);
-      for (int i = 0; i < n; ++i)
-        std::fprintf(out, ",%.17g,%.17g", result1[s][i][p], result2[s][i][p]);
-      if (exact) write_exact(out, states, p, n, ok);
-      std::fprintf(out, "\n");
-    }
-  }
-  vary_end();
+  do {
+    write_rows(out, k, exact);
+    if (!batch_block_next()) return 0;
+    answer_with(key::enter);  // as before the first block
+  } while (run(k) == 0);
+  return 2;
 }
 
 bool any_set_done(int k) {
@@ -124,6 +166,13 @@ int batch_main(const BatchOptions& batch) {
   kz_init(0);
   std::string error;
   int status = batch_setup(batch, k, error) ? 0 : complain(error);
+  if (status == 0 && batch_points > MAX_POINTS && !option_value(batch, "picture").empty())
+    status = complain("--picture draws at most 100 points; --range asks for " +
+                      std::to_string(batch_points));
+  if (status == 0 && batch_points > MAX_POINTS && batch.investigation == "resonances")
+    status = complain("--batch=resonances reads at most 100 points; --range asks for " +
+                      std::to_string(batch_points));
+  if (status == 0 && !batch_blocks_begin(k, batch_points, error)) status = complain(error);
   if (status == 0) {
     // The matrix test's window, should it appear, is left with "OK".
     answer_with(key::enter);
@@ -135,13 +184,17 @@ int batch_main(const BatchOptions& batch) {
     if (!out) {
       status = complain("cannot write '" + name + "'");
     } else {
-      if (batch.investigation == "resonances") resonance_csv(out);
-      else write_csv(out, k, has_option(batch, "exact"));
-      if (out != stdout && std::fclose(out) != 0) status = complain("cannot write '" + name + "'");
+      if (batch.investigation == "resonances")
+        resonance_csv(out);
+      else
+        status = write_csv(out, k, has_option(batch, "exact"));
+      if (out != stdout && std::fclose(out) != 0 && status == 0)
+        status = complain("cannot write '" + name + "'");
     }
   }
   if (status == 0 && !option_value(batch, "picture").empty())
     status = batch_picture(k, option_value(batch, "picture"));
+  batch_blocks_end();
   results_buffers_free();  // before kz_done, which reports blocks left behind
   kz_done(0);
   inv_batch = 0;

@@ -8,10 +8,12 @@
 //        [--picture=FILE.png|FILE.svg] [--exact]
 //
 // Output: "set,point,arg,r1_1,r2_1,...,r1_n,r2_n", then one row per curve set
-// and point (both counted from 0). Dynamics with --exact adds the exact
-// solution at the same times: x1_exact..xn_exact,v1_exact..vn_exact.
-// "resonances" runs the Harmonics and writes the resonance report instead
-// (resonance_report.h).
+// and point (both counted from 0). A range of more than 100 points (up to
+// 10^7) runs in blocks of 100 whose rows are written as each completes: the
+// rows come block by block, each block's sets in turn.
+// Dynamics with --exact adds the exact solution at the same times:
+// x1_exact..xn_exact,v1_exact..vn_exact. "resonances" runs the Harmonics and
+// writes the resonance report instead (resonance_report.h).
 #pragma once
 #include <string>
 #include <utility>

@@ -1,5 +1,6 @@
 #include "investigations/batch_setup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/cp866.h"
 #include "problem/problem.h"
+#include "problem/results.h"
 #include "problem/vary_state.h"
 
 namespace {
@@ -95,11 +97,12 @@ bool set_range(const std::string& v, int k, std::string& error) {
   double start, end;
   long points;
   if (parts.size() != 3 || !parse_double(parts[0], start) || !parse_double(parts[1], end) ||
-      !parse_int(parts[2], 1, 32767, points))
-    return fail(error, "range", v, "START:END:POINTS with POINTS >= 1");
+      !parse_int(parts[2], 1, BATCH_MAX_POINTS, points))
+    return fail(error, "range", v, "START:END:POINTS with 1 <= POINTS <= 10000000");
   cur_problem->range_start[k] = start;
   cur_problem->range_end[k] = end;
-  cur_problem->points[k] = int16_t(points);
+  cur_problem->points[k] = int16_t(std::min(points, long(MAX_POINTS)));
+  batch_points = points;  // more than 100 run in blocks
   return true;
 }
 
@@ -269,7 +272,10 @@ bool batch_option(const std::string& arg, BatchOptions& batch) {
   return true;
 }
 
+long batch_points = 0;
+
 bool batch_setup(const BatchOptions& batch, int k, std::string& error) {
+  batch_points = 0;
   std::string variant = "mech:1";
   for (const auto& [name, value] : batch.options)
     if (name == "variant") variant = value;

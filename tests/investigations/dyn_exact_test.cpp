@@ -21,17 +21,22 @@ Eigen::Vector4d free_state(double tau, const Eigen::Vector4d& y0, double c2) {
   return (F * tau).exp() * y0;
 }
 
+// One block, and a range of 250 points run in blocks of 100: the exact
+// solution goes on across the blocks from its own state.
 TEST(DynExactBatch, ExactColumnsOfAFreeRun) {
-  const BatchResult r = run_batch("dynamics", {"--variant=mech:3", "--rhs=0", "--friction=off",
-                                               "--init=0.5,-0.25,0,1", "--range=-1:9:60", "--exact"});
-  ASSERT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(r.header, "set,point,arg,r1_1,r2_1,r1_2,r2_2,x1_exact,x2_exact,v1_exact,v2_exact");
-  ASSERT_EQ(r.rows.size(), 60u);
-  const Eigen::Vector4d y0(0.5, -0.25, 0, 1);
-  for (const auto& row : r.rows) {
-    ASSERT_EQ(row.size(), 11u);
-    const Eigen::Vector4d ref = free_state(row[2] - (-1.0), y0, 1.5);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(row[7 + i], ref[i], 1e-12) << "point " << row[1];
+  for (int points : {60, 250}) {
+    const BatchResult r =
+        run_batch("dynamics", {"--variant=mech:3", "--rhs=0", "--friction=off", "--init=0.5,-0.25,0,1",
+                               "--range=-1:9:" + std::to_string(points), "--exact"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.header, "set,point,arg,r1_1,r2_1,r1_2,r2_2,x1_exact,x2_exact,v1_exact,v2_exact");
+    ASSERT_EQ(r.rows.size(), size_t(points));
+    const Eigen::Vector4d y0(0.5, -0.25, 0, 1);
+    for (const auto& row : r.rows) {
+      ASSERT_EQ(row.size(), 11u);
+      const Eigen::Vector4d ref = free_state(row[2] - (-1.0), y0, 1.5);
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(row[7 + i], ref[i], 1e-12) << points << " point " << row[1];
+    }
   }
 }
 
@@ -50,6 +55,9 @@ TEST(DynExactBatch, EveryCurveSetItsOwn) {
 }
 
 TEST(DynExactBatch, OnlyForDynamics) {
+  const BatchResult wide = run_batch("resonances", {"--range=1:9:300"});
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_NE(wide.errors.find("--batch=resonances reads at most 100 points"), std::string::npos);
   for (const char* inv : {"eigens", "harmonics", "resonances"}) {
     const BatchResult r = run_batch(inv, {"--exact"});
     EXPECT_EQ(r.status, 2) << inv;
