@@ -36,10 +36,31 @@ HarmonicSystem current_system() {
   return h;
 }
 
-// The positive eigen frequencies at the current parameters, ascending.
+// The free-vibration eigenvalues as the Eigens run finds them, without its
+// messages (a report must not open windows over a picture); false when the
+// mass matrix is singular or, without friction, not positive definite.
+bool eigen_values(double* p, double* q) {
+  const int16_t n = cur_problem->nstsv, m = int16_t(2 * n);
+  cur_problem->rhs(GET_MATRICES);
+  if (cur_problem->friction == 0) {
+    if (M_FGenEig(n, cc, aa, p, first_order_matrix) != 0) return false;
+    eigen_undamped_order(n, p, first_order_matrix);
+    return true;
+  }
+  if (eigen_first_order() != 0) return false;
+  int16_t kind[2 * NUM_NMAX];
+  eigen_companion(n, bb, cc, first_order_matrix);
+  M_FHessen(m, first_order_matrix, m);
+  M_FQREig(m, first_order_matrix, p, q, kind, m);
+  eigen_damped_order(m, p, q);
+  return true;
+}
+
+// The positive eigen frequencies at the current parameters, ascending; -1
+// when they cannot be computed.
 int eigen_frequencies(double* w) {
   double p[2 * NUM_NMAX], q[2 * NUM_NMAX];
-  if (eigen_point(p, q) != 0) return 0;
+  if (!eigen_values(p, q)) return -1;
   int count = 0;
   for (int i = 0; i < cur_problem->nstsv; ++i)
     if (p[i] > 0.0) w[count++] = p[i];
@@ -52,7 +73,9 @@ void add_set(ResonanceTable& t, int s, bool& in_range) {
   const problem_rec& pr = *cur_problem;
   const HarmonicSystem h = current_system();
   double eig[NUM_NMAX];
-  const int ne = eigen_frequencies(eig);
+  int ne = eigen_frequencies(eig);
+  if (ne < 0) in_range = true;  // not known: the note would not be true
+  ne = std::max(ne, 0);
   const double lo = std::fmin(pr.range_start[INV_HARMONICS], pr.range_end[INV_HARMONICS]);
   const double hi = std::fmax(pr.range_start[INV_HARMONICS], pr.range_end[INV_HARMONICS]);
   for (int i = 0; i < ne; ++i) in_range = in_range || (eig[i] >= lo && eig[i] <= hi);

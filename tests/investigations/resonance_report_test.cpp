@@ -114,3 +114,21 @@ TEST(ResonanceReport, BatchProblemNo6) {
       << d.errors;
 }
 }  // namespace
+
+namespace {
+// " L12 Effect " has a mass matrix that is not positive definite: the report
+// computes what it can and tells nothing it does not know (with friction
+// the growing root has no frequency of its own; without friction the eigen
+// frequencies are not computed at all, so there is no note either).
+TEST(ResonanceReport, IndefiniteMassSaysNothingFalse) {
+  const BatchResult with = run_batch("resonances", {"--variant=elec:0", "--range=0.1:0.5:40"});
+  ASSERT_EQ(with.status, 0);
+  EXPECT_EQ(with.errors, "");
+  ASSERT_EQ(with.rows.size(), 2u);
+  EXPECT_NEAR(with.rows[0][9], 0.18897582031966656, 1e-12);
+  const BatchResult without =
+      run_batch("resonances", {"--variant=elec:0", "--range=1:9:40", "--friction=off"});
+  ASSERT_EQ(without.status, 0);
+  EXPECT_EQ(without.errors.find("No eigen frequency"), std::string::npos) << without.errors;
+}
+}  // namespace
