@@ -1,9 +1,13 @@
 #include "investigations/batch.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <string>
 
+#include "files/iob.h"
 #include "investigations/batch_blocks.h"
 #include "investigations/batch_setup.h"
 #include "investigations/dyn_exact.h"
@@ -16,6 +20,8 @@
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/window.h"
+#include "userproblem/dict.h"
+#include "userproblem/user_variant.h"
 
 namespace {
 int complain(const std::string& text) {
@@ -144,6 +150,53 @@ bool has_option(const BatchOptions& batch, const char* name) {
   return false;
 }
 
+// The CSV the batch writes: the resonance report, or the results.
+int write_table(std::FILE* out, int k, const BatchOptions& batch) {
+  if (batch.investigation != "resonances") return write_csv(out, k, has_option(batch, "exact"));
+  resonance_csv(out);
+  return 0;
+}
+
+// Nobody is there to answer the disk-error window: the write just fails.
+int no_questions(int, int) { return HARD_FAIL; }
+
+// The CSV on standard output, or in the named file. A file (new or old) is
+// written beside itself and renamed over the old one when complete, so a
+// full disk or a block that does not complete keeps the old file; a device
+// or pipe (/dev/stdout) is written directly. -> 0, or 2 with a message.
+int write_out(const std::string& name, int k, const BatchOptions& batch) {
+  const std::string shown = name.empty() ? std::string("standard output") : name;
+  auto cannot = [&] { return complain("cannot write '" + shown + "'"); };
+  if (name.empty()) {
+    const int status = write_table(stdout, k, batch);
+    return std::fflush(stdout) == 0 ? status : cannot();
+  }
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    std::FILE* out = std::fopen(name.c_str(), "w");
+    if (!out) return cannot();
+    const int status = write_table(out, k, batch);
+    return std::fclose(out) == 0 ? status : cannot();
+  }
+  const auto hook = hard_error_hook;
+  hard_error_hook = no_questions;
+  SafeSave save;
+  const int fd = safe_save_begin(save, name);
+  hard_error_hook = hook;
+  if (fd <= 0) return cannot();
+  std::FILE* out = ::fdopen(fd, "w");
+  if (!out) {
+    ::close(fd);
+    return cannot();
+  }
+  const int status = write_table(out, k, batch);
+  bool ok = std::fflush(out) == 0 && !std::ferror(out);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  if (status != 0) return status;  // the record takes the temporary file away
+  return ok && safe_save_commit(save) ? 0 : cannot();
+}
+
 std::string option_value(const BatchOptions& batch, const char* name) {
   std::string found;
   for (const auto& [option, value] : batch.options)
@@ -180,22 +233,14 @@ int batch_main(const BatchOptions& batch) {
   }
   if (status == 0) {
     const std::string name = out_file(batch);
-    std::FILE* out = name.empty() ? stdout : std::fopen(name.c_str(), "w");
-    if (!out) {
-      status = complain("cannot write '" + name + "'");
-    } else {
-      if (batch.investigation == "resonances")
-        resonance_csv(out);
-      else
-        status = write_csv(out, k, has_option(batch, "exact"));
-      if (out != stdout && std::fclose(out) != 0 && status == 0)
-        status = complain("cannot write '" + name + "'");
-    }
+    status = write_out(name, k, batch);
   }
   if (status == 0 && !option_value(batch, "picture").empty())
     status = batch_picture(k, option_value(batch, "picture"));
   batch_blocks_end();
   results_buffers_free();  // before kz_done, which reports blocks left behind
+  uv_release();
+  dict_done();
   kz_done(0);
   inv_batch = 0;
   return status;

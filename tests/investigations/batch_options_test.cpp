@@ -20,7 +20,7 @@ TEST(BatchOptions, BadOptionsEndWithStatus2AndSayWhy) {
       {"spectra", {}, "for --batch"},
       {"eigens", {"--variant=mech:5"}, "mech:0..4"},
       {"eigens", {"--variant=gas:1"}, "expected mech:N"},
-      {"eigens", {"--variant=MY.VAR"}, "not supported yet"},
+      {"eigens", {"--variant=MY.VAR"}, "cannot open the file"},
       {"eigens", {"--set=Q9=1"}, "unknown parameter 'Q9'"},
       {"eigens", {"--set=M1"}, "NAME=VALUE"},
       {"eigens", {"--set=M1=abc"}, "NAME=VALUE"},
