@@ -69,6 +69,16 @@ int eigen_frequencies(double* w) {
   return count;
 }
 
+// A peak's figures and its nearest eigen frequency among eig[0..ne-1].
+void fill_row(ResonanceRow& r, const ResonancePeak& p, const double* eig, int ne) {
+  r.omega = p.omega, r.amplitude = p.amplitude, r.low = p.low, r.high = p.high;
+  r.bandwidth = p.bandwidth, r.q = p.q;
+  for (int i = 0; i < ne; ++i)
+    if (std::isnan(r.eigen) || std::fabs(eig[i] - p.omega) < std::fabs(r.eigen - p.omega))
+      r.eigen = eig[i];
+  if (!std::isnan(r.eigen)) r.distance = (p.omega - r.eigen) / r.eigen;
+}
+
 void add_set(ResonanceTable& t, int s, bool& in_range) {
   const problem_rec& pr = *cur_problem;
   const HarmonicSystem h = current_system();
@@ -88,14 +98,7 @@ void add_set(ResonanceTable& t, int s, bool& in_range) {
     for (int j = 0; j < (count ? count : 1) && t.count < ResonanceTable::MAX_ROWS; ++j) {
       ResonanceRow& r = t.rows[t.count++];
       r = ResonanceRow{s, v, count ? j : -1, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
-      if (!count) continue;
-      const ResonancePeak& p = peaks[j];
-      r.omega = p.omega, r.amplitude = p.amplitude, r.low = p.low, r.high = p.high;
-      r.bandwidth = p.bandwidth, r.q = p.q;
-      for (int i = 0; i < ne; ++i)
-        if (std::isnan(r.eigen) || std::fabs(eig[i] - p.omega) < std::fabs(r.eigen - p.omega))
-          r.eigen = eig[i];
-      if (!std::isnan(r.eigen)) r.distance = (p.omega - r.eigen) / r.eigen;
+      if (count) fill_row(r, peaks[j], eig, ne);
     }
   }
   if (t.eigen_count == 0)
