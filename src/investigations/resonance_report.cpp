@@ -199,10 +199,11 @@ bool show_page(const ResonanceTable& t, int first, const char* note) {
   }
   if (note[0]) w_text_win_attr(win, 16, 1, note, window_table[win].select_attr);
   static const char* const ok[] = {" OK ", nullptr};
-  const char* next[] = {lang_text(" Next \0 Далее "_cp), " OK ", nullptr};
+  // Esc chooses the first entry: it must end the listing.
+  const char* next[] = {" OK ", lang_text(" Next \0 Далее "_cp), nullptr};
   const int choice = menu_simple(win, 18, 1, more ? next : ok, 1);
   w_close(win);
-  return more && choice == 0;
+  return more && choice == 1;
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "investigations/investigations.h"
+#include "investigations/resonance_report.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "test_support.h"
@@ -318,5 +319,35 @@ TEST_F(Interactive, ResonanceMessageStaysReadableOnTheBar) {
   EXPECT_EQ(bar_texts[4].substr(1, 37), " Resonance point. PRESS  Any  KEY ...");
   EXPECT_GE(spent, 1000);  // the one-second tone, on the virtual clock
   EXPECT_EQ(result1[0][0][2], 0.0);
+}
+}  // namespace
+
+namespace {
+// The Resonances listing pages through a long table: sixteen peaks (a
+// stored response that zig-zags) take two pages, " OK " and " Next " on the
+// first, " OK " on the last; Enter or Esc on the first page ends it.
+TEST_F(Interactive, ResonanceListingPages) {
+  install_oscillator({1, 0.05, 4});
+  problem_rec& p = *cur_problem;
+  p.points[INV_HARMONICS] = 40;
+  p.range_start[INV_HARMONICS] = 1;
+  p.range_end[INV_HARMONICS] = 3;
+  for (int k = 0; k < 40; ++k) {
+    arg_array[k] = 1 + k * (2.0 / 39);
+    result1[0][0][k] = k % 2 ? 2.0 : 1.0;
+    result2[0][0][k] = 0.0;
+  }
+  p.results_ready[INV_HARMONICS] = 1;
+  keys({'N', key::enter, key::enter});
+  EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
+  keys({key::right, key::enter, key::esc});
+  EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
+  for (int k : {int(key::esc), int(key::enter)}) {
+    keys({k});
+    EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
+  }
+  p.results_ready[INV_HARMONICS] = 0;
+  keys({key::enter});  // the message that asks for a run
+  EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
 }
 }  // namespace
