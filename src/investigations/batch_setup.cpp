@@ -225,6 +225,16 @@ bool set_picture(const std::string& v, int, std::string& error) {
   return true;  // drawn after the run
 }
 
+bool set_exact(const std::string& v, int k, std::string& error) {
+  if (v != "on") {  // the switch alone stores "on"
+    error = "--exact takes no value (got '" + v + "')";
+    return false;
+  }
+  if (k == INV_DYNAMICS) return true;  // written beside the integrator's columns
+  error = "--exact is an option of --batch=dynamics";
+  return false;
+}
+
 bool set_out(const std::string& v, int, std::string& error) {
   if (v.empty()) return fail(error, "out", v, "a file name");
   return true;  // batch_main opens it
@@ -239,7 +249,7 @@ constexpr OptionDef option_defs[] = {
     {"friction", set_friction}, {"vary", set_vary},     {"arg", set_arg},
     {"rhs", set_rhs},           {"omega", set_omega},   {"phase", set_phase},
     {"mult", set_mult},         {"ticks", set_ticks},   {"init", set_init},
-    {"out", set_out},           {"picture", set_picture},
+    {"out", set_out},           {"picture", set_picture}, {"exact", set_exact},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -302,11 +312,16 @@ int batch_investigation(const std::string& name) {
   if (name == "eigens") return INV_EIGENS;
   if (name == "harmonics") return INV_HARMONICS;
   if (name == "dynamics") return INV_DYNAMICS;
+  if (name == "resonances") return INV_HARMONICS;  // the run, then its peaks
   return 0;
 }
 
 bool batch_option(const std::string& arg, BatchOptions& batch) {
   if (arg.rfind("--", 0) != 0) return false;
+  if (arg == "--exact") {  // a switch without a value
+    batch.options.emplace_back("exact", "on");
+    return true;
+  }
   const auto eq = arg.find('=');
   if (eq == std::string::npos) return false;
   const std::string name = arg.substr(2, eq - 2), value = arg.substr(eq + 1);
