@@ -99,6 +99,7 @@ void register_keys() {
 
 void start(int argc, char** argv) {
   lang_flag = 1;
+  plat_language_russian = &lang_flag;
   buffers_alloc();
   kz_init(1);
   app_mouse_check();

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 bool plat_close_requested = false;
+const int16_t* plat_language_russian = nullptr;
 
 #include <sys/time.h>
 #include <unistd.h>

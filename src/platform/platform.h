@@ -81,6 +81,9 @@ void plat_graphics_present();            // show the framebuffer now
 // The desktop window was closed while a picture showed: every pause of the
 // picture ends at once and the Quit question follows when it is left.
 extern bool plat_close_requested;
+// The session's language flag (nonzero: Russian) for the few texts the
+// platform shows itself; null: English.
+extern const int16_t* plat_language_russian;
 
 // ---- speaker ---------------------------------------------------------------
 void plat_tone(int freq_hz, int duration_ms);  // 0 Hz is a rest; sleeps

@@ -45,7 +45,7 @@ keys C-F3
 
 # Keys typed while the enlarge request shows do nothing.
 "${T[@]}" resize-window -t t -x 60 -y 20
-check "small terminal: the request to enlarge it" shows "enlarge"
+check "small terminal: the request to enlarge it, in the session's language" shows "Увеличьте окно"
 keys Escape
 keys Escape
 "${T[@]}" resize-window -t t -x 80 -y 25

@@ -109,7 +109,14 @@ struct TermBackend : Backend {
   }
 
   void present_graphics() override {
-    if (!graphics || scr.too_small() || user_screen_on) return;
+    if (!graphics || user_screen_on) return;
+    if (scr.too_small()) {  // the request in place of the picture; it comes back whole
+      std::string out;
+      scr.render_small(out);
+      if (!out.empty()) tty_write(out);
+      picture_shown = false;
+      return;
+    }
     if (picture_shown && picture_generation == raster_generation() &&
         picture_list_generation == display_list::generation())
       return;

@@ -116,9 +116,11 @@ bool term_screen_has_blink(const Cell* screen) {
 }
 
 std::string term_small_message(int cols, int rows) {
-  return "Please enlarge the terminal to " + std::to_string(SCREEN_COLS) + " x " +
-         std::to_string(SCREEN_ROWS) + " (now " + std::to_string(cols) + " x " +
-         std::to_string(rows) + ")";
+  const std::string want = std::to_string(SCREEN_COLS) + " x " + std::to_string(SCREEN_ROWS);
+  const std::string now = std::to_string(cols) + " x " + std::to_string(rows);
+  if (plat_language_russian && *plat_language_russian)
+    return "Увеличьте окно терминала до " + want + " (сейчас " + now + ")";
+  return "Please enlarge the terminal to " + want + " (now " + now + ")";
 }
 
 void TermScreen::invalidate() {
@@ -212,7 +214,11 @@ char* TermScreen::set_colours(int attr, bool fg_matters, char* p) {
 void TermScreen::render_small(std::string& out) {
   if (small_shown) return;
   std::string msg = term_small_message(term_cols, term_rows);
-  if (int(msg.size()) > term_cols) msg.resize(term_cols > 0 ? term_cols : 0);
+  // At most term_cols characters, cut between UTF-8 sequences.
+  std::size_t end = 0;
+  for (int shown = 0; end < msg.size() && shown < term_cols; ++shown)
+    for (++end; end < msg.size() && (static_cast<unsigned char>(msg[end]) & 0xC0) == 0x80;) ++end;
+  msg.resize(end);
   out += "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
   out += msg;
   invalidate();
