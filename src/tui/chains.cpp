@@ -19,7 +19,7 @@ int call_add(call_node** head, call_fn function, const char* name) {
   if (!function) return 2;
   for (call_node* n = *head; n; n = n->next) {
     if (n->magic != CALL_MAGIC) {
-      kz_errno = 8;
+      kz_errno = KZ_CALL_CHAIN;
       return -1;
     }
     if (n->function == function) return 0;
@@ -38,7 +38,7 @@ int call_remove(call_node** head, call_fn function) {
   for (call_node** link = head; *link; link = &(*link)->next) {
     call_node* n = *link;
     if (n->magic != CALL_MAGIC) {
-      kz_errno = 8;
+      kz_errno = KZ_CALL_CHAIN;
       return -1;
     }
     if (n->function == function) {
@@ -56,7 +56,7 @@ void call_free(call_node** head) {
     *head = n->next;
     kz_free(n);
   }
-  if (*head) kz_errno = 8;
+  if (*head) kz_errno = KZ_CALL_CHAIN;
   *head = nullptr;
 }
 
@@ -65,7 +65,7 @@ key_node** keypro_chain(bool graphics) { return graphics ? &keypro_graph : &keyp
 key_node* key_find_in(key_node* head, int k) {
   for (key_node* n = head; n; n = n->next) {
     if (n->magic != KEY_MAGIC) {
-      kz_errno = 9;
+      kz_errno = KZ_KEY_CHAIN;
       return nullptr;
     }
     if (n->key == k) return n;
@@ -76,9 +76,9 @@ key_node* key_find_in(key_node* head, int k) {
 int key_add(key_node** head, int k, key_handler handler, const char* name) {
   if (k <= 0 || !handler) return 0;
   int16_t saved = kz_errno;
-  kz_errno = 0;
+  kz_errno = KZ_OK;
   key_node* n = key_find_in(*head, k);
-  if (kz_errno == 9) return -1;
+  if (kz_errno == KZ_KEY_CHAIN) return -1;
   kz_errno = saved;
   if (!n) {
     n = static_cast<key_node*>(kz_alloc(1, sizeof(key_node)));
@@ -98,7 +98,7 @@ int key_remove(key_node** head, int k) {
   for (key_node** link = head; *link; link = &(*link)->next) {
     key_node* n = *link;
     if (n->magic != KEY_MAGIC) {
-      kz_errno = 9;
+      kz_errno = KZ_KEY_CHAIN;
       return -1;
     }
     if (n->key == k) {
@@ -116,7 +116,7 @@ void key_free(key_node** head) {
     *head = n->next;
     kz_free(n);
   }
-  if (*head) kz_errno = 9;
+  if (*head) kz_errno = KZ_KEY_CHAIN;
   *head = nullptr;
 }
 }  // namespace
@@ -139,7 +139,7 @@ void call_idle() {
   int n = 0;
   for (call_node* c = *keyloop_current; c && n < 64; c = c->next) {
     if (c->magic != CALL_MAGIC) {
-      kz_errno = 8;
+      kz_errno = KZ_CALL_CHAIN;
       break;
     }
     due[n++] = c->function;

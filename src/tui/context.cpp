@@ -18,7 +18,7 @@ const char* ctx_type_name(int type) {
 int ctx_check() {
   for (ctx_rec* c = ctx_bottom; c; c = c->next)
     if (c->magic != CTX_MAGIC) {
-      kz_errno = 10;
+      kz_errno = KZ_CONTEXT_CHAIN;
       return 0;
     }
   return 1;
@@ -27,7 +27,7 @@ int ctx_check() {
 void ctx_push(int type, void* object, int window, int value, const key_name* keys,
               const char* hint) {
   if (type < 0 || type > 7) {
-    kz_errno = 6;
+    kz_errno = KZ_BAD_REQUEST;
     return;
   }
   if (!ctx_check()) return;
@@ -59,7 +59,7 @@ void ctx_pop() {
 int ctx_top_type() {
   if (!ctx_top) return -1;
   if (ctx_top->magic != CTX_MAGIC) {
-    kz_errno = 10;
+    kz_errno = KZ_CONTEXT_CHAIN;
     return -1;
   }
   return ctx_top->type;
@@ -69,7 +69,7 @@ int ctx_count() {
   int n = 0;
   for (ctx_rec* c = ctx_bottom; c; c = c->next) {
     if (c->magic != CTX_MAGIC) {
-      kz_errno = 10;
+      kz_errno = KZ_CONTEXT_CHAIN;
       break;
     }
     ++n;

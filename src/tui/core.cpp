@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 
 int16_t lang_flag = 1;
-int16_t kz_errno = 0;
+int16_t kz_errno = KZ_OK;
 int16_t kz_alocnt = 0;
 void (*kz_fatal_hook)() = nullptr;
 
@@ -30,7 +30,7 @@ void kz_fatal(const char* text) {
 void* kz_alloc(std::size_t count, std::size_t size) {
   void* p = (count == 0 || size == 0) ? std::calloc(1, 1) : std::calloc(count, size);
   if (!p) {
-    kz_errno = 1;
+    kz_errno = KZ_NO_MEMORY;
     return nullptr;
   }
   ++kz_alocnt;

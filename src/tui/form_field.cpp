@@ -164,7 +164,7 @@ int get_create(gets_rec* form, int window, int row, int col, void* variable, con
                int active_attr, int inactive_attr, int width_req, int flags, get_hook_fn on_enter,
                get_hook_fn on_exit) {
   if (!variable) {
-    kz_errno = 34;
+    kz_errno = KZ_BAD_FIELD;
     return -1;
   }
   if (!form) {
@@ -173,13 +173,13 @@ int get_create(gets_rec* form, int window, int row, int col, void* variable, con
     form = gets_implicit;
   }
   if (form->magic != GETS_MAGIC) {
-    kz_errno = 34;
+    kz_errno = KZ_BAD_FIELD;
     return -1;
   }
   if (window == -1) window = current_window > 0 && w_is_open(current_window) ? current_window : 0;
   auto* f = static_cast<get_rec*>(kz_alloc(1, sizeof(get_rec)));
   if (!f) {
-    kz_errno = 1;
+    kz_errno = KZ_NO_MEMORY;
     return -1;
   }
   f->magic = GET_MAGIC;
@@ -200,7 +200,7 @@ int get_create(gets_rec* form, int window, int row, int col, void* variable, con
   f->window = int16_t(window);
   if (!(text_field(flags) ? make_text(f, picture) : make_number(f, picture))) {
     free_field(f);
-    kz_errno = 1;
+    kz_errno = KZ_NO_MEMORY;
     return -1;
   }
   f->numeric_pic = std::strchr(f->pic, '#') ? 1 : 0;
@@ -254,7 +254,7 @@ int get_say(int row, int col, const char* label, void* variable, const char* pic
 gets_rec* gets_new(const char* name) {
   auto* form = static_cast<gets_rec*>(kz_alloc(1, sizeof(gets_rec)));
   if (!form) {
-    kz_errno = 1;
+    kz_errno = KZ_NO_MEMORY;
     return nullptr;
   }
   if (name) std::snprintf(form->name, sizeof form->name, "%s", name);

@@ -70,16 +70,16 @@ void copy_back(get_rec* f) {
 
 bool form_sound(gets_rec* form) {
   if (!form || form->magic != GETS_MAGIC) {
-    kz_errno = 36;
+    kz_errno = KZ_BAD_FORM;
     return false;
   }
   if (!form->first) {
-    kz_errno = 37;
+    kz_errno = KZ_NO_FIELDS;
     return false;
   }
   for (get_rec* f = form->first; f; f = f->next)
     if (f->magic != GET_MAGIC) {
-      kz_errno = 34;
+      kz_errno = KZ_BAD_FIELD;
       return false;
     }
   return true;
@@ -119,7 +119,7 @@ void show_hint(const get_rec* f, ctx_rec* ctx) {
 
 int get_read(gets_rec* form, get_rec* f) {
   if (!get_editable(f) && !get_visible(f)) {
-    kz_errno = 7;
+    kz_errno = KZ_FIELD_UNREADABLE;
     return 0;
   }
   if (f->on_enter) f->on_enter(form);
@@ -205,7 +205,7 @@ int gets_read(gets_rec* form) {
 
 int gets_read_current() {
   if (!gets_implicit) {
-    kz_errno = 35;
+    kz_errno = KZ_NO_FORM;
     return -1;
   }
   int key = gets_read(gets_implicit);

@@ -34,12 +34,12 @@ void unlink_item(menu_rec* m, menu_item* it) {
 
 bool menu_sound(const menu_rec* m) {
   if (!m || m->magic != MENU_MAGIC) {
-    kz_errno = 21;
+    kz_errno = KZ_BAD_MENU;
     return false;
   }
   for (const menu_item* it = m->first_item; it; it = it->next)
     if (it->magic != MENU_ITEM_MAGIC) {
-      kz_errno = 22;
+      kz_errno = KZ_BAD_ITEM;
       return false;
     }
   return true;
@@ -74,7 +74,7 @@ menu_item* menu_add_item(menu_rec* menu, const char* text, const char* right_tex
                          menu_action action, void* submenu, const char* hint,
                          const char* help_topic, int flags) {
   if (!menu || menu->magic != MENU_MAGIC) {
-    kz_errno = 21;
+    kz_errno = KZ_BAD_MENU;
     return nullptr;
   }
   auto* it = static_cast<menu_item*>(kz_alloc(1, sizeof(menu_item)));
@@ -142,24 +142,24 @@ int menu_delete_item(menu_rec* menu, const char* text) {
 menu_rec* menu_find(const char* title) {
   for (menu_rec* m = menu_registered; m; m = m->next) {
     if (m->magic != MENU_MAGIC) {
-      kz_errno = 21;
+      kz_errno = KZ_BAD_MENU;
       return nullptr;
     }
     if (m->title && title && std::strcmp(m->title, title) == 0) return m;
   }
-  kz_errno = 2;
+  kz_errno = KZ_MENU_NOT_FOUND;
   return nullptr;
 }
 
 void menu_delete(menu_rec* menu) {
   if (!menu || menu->magic != MENU_MAGIC) {
-    kz_errno = 21;
+    kz_errno = KZ_BAD_MENU;
     return;
   }
   for (menu_item* it = menu->first_item; it;) {
     menu_item* next = it->next;
     if (it->magic != MENU_ITEM_MAGIC) {
-      kz_errno = 22;
+      kz_errno = KZ_BAD_ITEM;
       break;
     }
     kz_free(it);
@@ -174,7 +174,7 @@ void menu_delete(menu_rec* menu) {
 
 void menu_free_all() {
   while (menu_registered && menu_registered->magic == MENU_MAGIC) menu_delete(menu_registered);
-  if (menu_registered) kz_errno = 21;
+  if (menu_registered) kz_errno = KZ_BAD_MENU;
   menu_registered = nullptr;
   menu_style_free_all();
 }

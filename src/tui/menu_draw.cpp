@@ -174,7 +174,7 @@ bool menu_layout(menu_rec* m, int& top, int& left, int& bottom, int& right) {
   right = left + c;
   m->inner_width = int16_t(c);
   if (bottom > 24 || left < 0 || c < 0) {
-    kz_errno = 5;
+    kz_errno = KZ_BAD_LAYOUT;
     return false;
   }
   return true;

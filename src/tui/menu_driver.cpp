@@ -38,7 +38,7 @@ void step(menu_rec* m, bool forward) {
     if (!it) it = forward ? m->first_item : m->last_item;
   } while (it != start && !menu_selectable(it));
   if (it == start) {
-    kz_errno = 6;
+    kz_errno = KZ_BAD_REQUEST;
     return;
   }
   set_current(m, it);

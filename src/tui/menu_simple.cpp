@@ -89,7 +89,7 @@ int menu_simple(int win, int row, int col, const char* const* strings, int orien
   int count = 0;
   while (strings && strings[count]) ++count;
   if (count == 0 || win < 1 || !w_is_open(win)) {
-    kz_errno = 21;
+    kz_errno = KZ_BAD_MENU;
     return -1;
   }
   simple_list l{int16_t(win), int16_t(count), 0, int16_t(orientation == 1 ? 1 : 2), strings,

@@ -13,7 +13,7 @@ namespace {
 bool chain_sound() {
   for (menu_style* s = &menu_styles; s; s = s->next)
     if (s->magic != MENU_STYLE_MAGIC) {
-      kz_errno = 23;
+      kz_errno = KZ_BAD_STYLE;
       return false;
     }
   return true;
@@ -41,7 +41,7 @@ int menu_style_create(const char* name, int flags, int width, int normal, int se
                       int disabled, int frame) {
   if (!chain_sound()) return -1;
   if (find(name)) {
-    kz_errno = 4;
+    kz_errno = KZ_STYLE_EXISTS;
     return -1;
   }
   auto* s = static_cast<menu_style*>(kz_alloc(1, sizeof(menu_style)));
@@ -56,14 +56,14 @@ int menu_style_create(const char* name, int flags, int width, int normal, int se
 menu_style* menu_style_find(const char* name) {
   if (!chain_sound()) return nullptr;
   menu_style* s = find(name);
-  if (!s) kz_errno = 23;
+  if (!s) kz_errno = KZ_BAD_STYLE;
   return s;
 }
 
 int menu_style_delete(const char* name) {
   if (!chain_sound()) return -1;
   if (!menu_styles.next) {
-    kz_errno = 24;
+    kz_errno = KZ_STYLE_CHAIN_EMPTY;
     return -1;
   }
   for (menu_style* p = &menu_styles; p->next; p = p->next)
@@ -73,7 +73,7 @@ int menu_style_delete(const char* name) {
       kz_free(s);
       return 0;
     }
-  kz_errno = 25;
+  kz_errno = KZ_STYLE_MISSING;
   return -1;
 }
 
@@ -83,7 +83,7 @@ void menu_style_free_all() {
     menu_styles.next = s->next;
     kz_free(s);
   }
-  if (menu_styles.next) kz_errno = 23;
+  if (menu_styles.next) kz_errno = KZ_BAD_STYLE;
   menu_styles.next = nullptr;
 }
 

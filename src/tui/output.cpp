@@ -21,7 +21,7 @@ int framed(const w_rec& w) { return (w.flags & W_FRAMED) ? 1 : 0; }
 
 bool check_open(int win) {
   if (win >= 1 && w_is_open(win)) return true;
-  kz_errno = 12;
+  kz_errno = KZ_WINDOW_NOT_OPEN;
   return false;
 }
 

@@ -47,7 +47,7 @@ const char* st_get_hint() { return current_hint; }
 
 int st_say(const char* text, int attr) {
   if (!window_usable(status_window)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   current_hint = text;
@@ -96,14 +96,14 @@ long kz_coreleft() {
 
 void sys_check_errno() {
   if (ctx_graphics()) return;
-  if (kz_errno != 0) {
+  if (kz_errno != KZ_OK) {
     char text[96];
     std::snprintf(text, sizeof text, "(kz_,,_dos)errno := (%d %d %d) CoreL = %ld", kz_errno, errno,
                   dos_errno, kz_coreleft());
     call_unregister(sys_check_errno);
     msg_box(lang_text("LOSE Control\0 Ошибка !!! "_cp), text);
     call_register(sys_check_errno, "sys_check_errno");
-    kz_errno = 0;
+    kz_errno = KZ_OK;
     errno = 0;
     dos_errno = 0;
     return;

@@ -328,13 +328,13 @@ int w_open_full(int top, int left, int bottom, int right, const char* title, int
   }
   int f2 = (flags & W_FRAMED) ? 2 : 0;
   if (bottom < top + f2 || right < left + f2 || right > 79 || bottom > 24 || top < 0 || left < 0) {
-    kz_errno = 5;
+    kz_errno = KZ_BAD_LAYOUT;
     return -1;
   }
   int s = 1;
   while (s <= MAX_WINDOWS && (window_table[s].flags & W_OPEN)) ++s;
   if (s > MAX_WINDOWS) {  // every slot taken
-    kz_errno = 11;
+    kz_errno = KZ_WINDOW_OPEN;
     return -1;
   }
   if (scheme < 0 || scheme > 9) scheme = s % 10;
@@ -353,7 +353,7 @@ int w_open_full(int top, int left, int bottom, int right, const char* title, int
     w.title = static_cast<char*>(kz_alloc(std::strlen(title) + 1, 1));
     if (!w.title) {
       kz_free(w.buffer);
-      kz_errno = 1;
+      kz_errno = KZ_NO_MEMORY;
       return -1;
     }
     std::strcpy(w.title, title);
@@ -374,7 +374,7 @@ int w_open_full(int top, int left, int bottom, int right, const char* title, int
 
 int w_close(int win) {
   if (win < 1 || !w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   w_rec& w = window_table[win];
@@ -411,7 +411,7 @@ int w_close(int win) {
 
 int w_show(int win) {
   if (!w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   w_rec& w = window_table[win];
@@ -430,7 +430,7 @@ int w_show(int win) {
 
 int w_hide(int win) {
   if (!w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   w_rec& w = window_table[win];
@@ -446,7 +446,7 @@ int w_hide(int win) {
 
 int w_select(int win) {
   if (!w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   int previous = current_window;
@@ -470,11 +470,11 @@ int w_select(int win) {
 
 int w_scroll_view(int win, int direction, int count) {
   if (!w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   if (direction < 1 || direction > 4) {
-    kz_errno = 6;
+    kz_errno = KZ_BAD_REQUEST;
     return -1;
   }
   w_rec& w = window_table[win];
@@ -507,7 +507,7 @@ int w_scroll_view(int win, int direction, int count) {
 
 int w_border(int win, int style) {
   if (!w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   if ((window_table[win].flags & W_SHOWN) && win > 0) draw_frame(win, style, true);
@@ -566,7 +566,7 @@ void w_cursor_into_buffer(w_rec& w) {
 
 int w_sync(int win) {
   if (!w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   w_rec& w = window_table[win];
@@ -588,7 +588,7 @@ int w_sync(int win) {
 
 int w_gotoxy_win(int win, int row, int col) {
   if (!w_is_open(win)) {
-    kz_errno = 12;
+    kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
   window_table[win].cur_row = int16_t(row);
