@@ -88,13 +88,13 @@ void queue_start_keys() {
 }
 
 void register_keys() {
-  key_register(350, vibe_pict_help, "CTRL_F1 - vibe_pict_help");
-  key_register(351, key_refresh, "CTRL_F2 - key_refresh");
-  key_register(352, key_borders, "CTRL_F3 - key_borders");
-  key_register(353, key_colors, "CTRL_F4 - key_colors");
-  key_register(354, key_config_info, "CTRL_F5 - key_config_info");
-  key_register(364, key_user_screen, "ALT_F5  - key_user_screen");
-  exit_routine_register(301, &quit_flag, "* V I B E *");
+  key_register(key::ctrl_f(1), vibe_pict_help, "CTRL_F1 - vibe_pict_help");
+  key_register(key::ctrl_f(2), key_refresh, "CTRL_F2 - key_refresh");
+  key_register(key::ctrl_f(3), key_borders, "CTRL_F3 - key_borders");
+  key_register(key::ctrl_f(4), key_colors, "CTRL_F4 - key_colors");
+  key_register(key::ctrl_f(5), key_config_info, "CTRL_F5 - key_config_info");
+  key_register(key::alt_f(5), key_user_screen, "ALT_F5  - key_user_screen");
+  exit_routine_register(key::alt_x, &quit_flag, "* V I B E *");
 }
 
 void start(int argc, char** argv) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/keycodes.h"
 #include "platform/platform.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -114,7 +115,7 @@ bool status_hint_click(const ctx_rec* ctx, int row, int col) {
 }  // namespace
 
 MouseAnswer mouse_list_move(int current, int hit, int forward, int backward) {
-  if (hit == current) return {13, 1};
+  if (hit == current) return {key::enter, 1};
   return hit > current ? MouseAnswer{forward, hit - current} : MouseAnswer{backward, current - hit};
 }
 
@@ -132,7 +133,7 @@ MouseAnswer mouse_menu_answer(const ctx_rec* ctx, int row, int col) {
     else
       hit = on_run(w, it->number - 1 + f, f, w.cols - 2 * f, row, col);
     if (!hit) continue;
-    if (it == m->cur_item) return {13, 1};
+    if (it == m->cur_item) return {key::enter, 1};
     if (it->hot_key) return {it->hot_key, 1};
     return {static_cast<unsigned char>(it->text[0]), 1};
   }
@@ -146,7 +147,7 @@ MouseAnswer mouse_simple_answer(const ctx_rec* ctx, int row, int col) {
   for (int i = 0; i < l->count; ++i) {
     const simple_entry& e = l->entries[i];
     if (!on_run(w, e.row, e.col, e.len, row, col)) continue;
-    return {i == l->current ? 13 : e.hot, 1};
+    return {i == l->current ? key::enter : e.hot, 1};
   }
   return {-1, 1};
 }
@@ -170,16 +171,16 @@ void mouse_std_handler() {
   int escapes = 0;
   for (ctx_rec* c = ctx_top; c != taker; c = c->prev) {
     if (c->prev && c->prev->type == CTX_WINDOW) continue;
-    stuff_mouse_key(27);
+    stuff_mouse_key(key::esc);
     ++escapes;
   }
   const int key = answer.key;
   switch (taker->type) {
     case CTX_MENU:
-      if (key > 0 && !(escapes > 0 && key == 13)) stuff_mouse_key(key);
+      if (key > 0 && !(escapes > 0 && key == key::enter)) stuff_mouse_key(key);
       break;
     case CTX_SIMPLE:
-      if (key != 0 && key != -1 && !(escapes > 0 && key == 13)) stuff_mouse_key(key & 0xFF);
+      if (key != 0 && key != -1 && !(escapes > 0 && key == key::enter)) stuff_mouse_key(key & 0xFF);
       break;
     default:
       if (key > 0)

@@ -93,6 +93,20 @@ int cursor_final_code(unsigned char final, int mods) {
   }
 }
 
+// Key numbers of the kitty keyboard protocol: control characters keep their
+// code, functional keys without one live in the Private Use Area.
+namespace kitty {
+constexpr int tab = 9, bksp = 8, enter = 13, esc = 27, del_char = 127;
+constexpr int pua_first = 57344, pua_last = 63743;
+constexpr int kp_0 = 57399, kp_enter = 57414, kp_last_char = 57416;
+constexpr int kp_left = 57417, kp_right = 57418, kp_up = 57419, kp_down = 57420;
+constexpr int kp_pgup = 57421, kp_pgdn = 57422, kp_home = 57423, kp_end = 57424;
+constexpr int kp_ins = 57425, kp_del = 57426, kp_begin = 57427;
+// The modifier keys themselves, reported as keys under flag 8.
+constexpr int left_shift = 57441, right_shift = 57447, left_ctrl = 57442, right_ctrl = 57448,
+              left_alt = 57443, right_alt = 57449;
+}  // namespace kitty
+
 char32_t to_upper(char32_t c) {
   if ((c >= 'a' && c <= 'z') || (c >= 0x430 && c <= 0x44F)) return c - 0x20;
   if (c == 0x451) return 0x401;
@@ -128,7 +142,8 @@ void TermKeyDecoder::kitty_key(const std::string& raw, bool kitty_csi_u) {
   if (code < 0) return;
 
   // Modifier keys: kitty reports them with flag 8; track them by code.
-  static constexpr int mod_codes[] = {57441, 57447, 57442, 57448, 57443, 57449};
+  static constexpr int mod_codes[] = {kitty::left_shift, kitty::right_shift, kitty::left_ctrl,
+                                      kitty::right_ctrl, kitty::left_alt,   kitty::right_alt};
   for (int i = 0; i < 6; ++i)
     if (code == mod_codes[i]) {
       modifier_keys_seen = true;
@@ -137,29 +152,31 @@ void TermKeyDecoder::kitty_key(const std::string& raw, bool kitty_csi_u) {
       return;
     }
   if (event == 3) return;
-  if (code >= 57344 && code <= 63743 && (code < 57399 || code > 57427)) return;  // other PUA keys
+  if (code >= kitty::pua_first && code <= kitty::pua_last &&
+      (code < kitty::kp_0 || code > kitty::kp_begin))
+    return;  // other PUA keys
 
   switch (code) {
-    case 13: case 57414: push_key(enter_key_code(mods), mods); return;
-    case 9: push_key(tab_key_code(mods), mods); return;
-    case 8: case 127: push_key(bksp_key_code(mods), mods); return;
-    case 27: push_key((mods & term_mods::alt) ? key::ext(0x01) : key::esc, mods); return;
-    case 57417: push_key(nav_key_code(left, mods), mods); return;
-    case 57418: push_key(nav_key_code(right, mods), mods); return;
-    case 57419: push_key(nav_key_code(up, mods), mods); return;
-    case 57420: push_key(nav_key_code(down, mods), mods); return;
-    case 57421: push_key(nav_key_code(pgup, mods), mods); return;
-    case 57422: push_key(nav_key_code(pgdn, mods), mods); return;
-    case 57423: push_key(nav_key_code(home, mods), mods); return;
-    case 57424: push_key(nav_key_code(end, mods), mods); return;
-    case 57425: push_key(nav_key_code(ins, mods), mods); return;
-    case 57426: push_key(nav_key_code(del, mods), mods); return;
-    case 57427: push_key(nav_key_code(centre, mods), mods); return;
+    case kitty::enter: case kitty::kp_enter: push_key(enter_key_code(mods), mods); return;
+    case kitty::tab: push_key(tab_key_code(mods), mods); return;
+    case kitty::bksp: case kitty::del_char: push_key(bksp_key_code(mods), mods); return;
+    case kitty::esc: push_key((mods & term_mods::alt) ? key::ext(0x01) : key::esc, mods); return;
+    case kitty::kp_left: push_key(nav_key_code(left, mods), mods); return;
+    case kitty::kp_right: push_key(nav_key_code(right, mods), mods); return;
+    case kitty::kp_up: push_key(nav_key_code(up, mods), mods); return;
+    case kitty::kp_down: push_key(nav_key_code(down, mods), mods); return;
+    case kitty::kp_pgup: push_key(nav_key_code(pgup, mods), mods); return;
+    case kitty::kp_pgdn: push_key(nav_key_code(pgdn, mods), mods); return;
+    case kitty::kp_home: push_key(nav_key_code(home, mods), mods); return;
+    case kitty::kp_end: push_key(nav_key_code(end, mods), mods); return;
+    case kitty::kp_ins: push_key(nav_key_code(ins, mods), mods); return;
+    case kitty::kp_del: push_key(nav_key_code(del, mods), mods); return;
+    case kitty::kp_begin: push_key(nav_key_code(centre, mods), mods); return;
     default: break;
   }
-  if (code >= 57399 && code <= 57416) {  // keypad characters: KP_0..KP_9 . / * - + (Enter) = ,
+  if (code >= kitty::kp_0 && code <= kitty::kp_last_char) {  // keypad characters: KP_0..KP_9 . / * - + (Enter) = ,
     static constexpr char kp[] = "0123456789./*-+\r=,";
-    code = kp[code - 57399];
+    code = kp[code - kitty::kp_0];
   }
   char32_t text = char32_t(p.get(2, 0, 0));
   int c = character_key(char32_t(code), char32_t(p.get(0, 1, 0)), char32_t(p.get(0, 2, 0)),
