@@ -9,39 +9,29 @@
 #include "platform/platform.h"
 #include "tui/core.h"
 #include "tui/keys.h"
+#include "tui/kz_block.h"
 #include "tui/window.h"
 
 namespace {
+constexpr int max_balls = 10;
+
 struct Balls {
   int n = 0, r = 0;
-  int* x = nullptr;
-  int* y = nullptr;
-  int* dx = nullptr;
-  int* dy = nullptr;
-  void** image = nullptr;
+  KzBlock<int[]> x, y, dx, dy;
+  KzBlock<unsigned char[]> image[max_balls];
 
   bool alloc_moves() {
-    x = static_cast<int*>(kz_alloc(n, sizeof(int)));
-    y = static_cast<int*>(kz_alloc(n, sizeof(int)));
-    dx = static_cast<int*>(kz_alloc(n, sizeof(int)));
-    dy = static_cast<int*>(kz_alloc(n, sizeof(int)));
+    x = kz_block<int>(n);
+    y = kz_block<int>(n);
+    dx = kz_block<int>(n);
+    dy = kz_block<int>(n);
     return x && y && dx && dy;
   }
   bool alloc_images() {
-    image = static_cast<void**>(kz_alloc(n, sizeof(void*)));
-    if (!image) return false;
     const unsigned size = gr_image_size(0, 0, 2 * r, 2 * r);
     for (int k = 0; k < n; ++k)
-      if (!(image[k] = kz_alloc(1, size))) return false;
+      if (!(image[k] = kz_block<unsigned char>(size))) return false;
     return true;
-  }
-  void free_all() {
-    if (image)
-      for (int k = 0; k < n; ++k)
-        if (image[k]) kz_free(image[k]);
-    for (void* p : {static_cast<void*>(image), static_cast<void*>(x), static_cast<void*>(y),
-                    static_cast<void*>(dx), static_cast<void*>(dy)})
-      if (p) kz_free(p);
   }
 };
 
@@ -66,7 +56,7 @@ void draw_balls(Balls& b) {
   for (int k = 0; k < b.n; ++k) {
     gr_set_fill_style(GR_SOLID_FILL, k % 2 ? 60 : 2);
     gr_fill_ellipse(b.x[k] + b.r, b.y[k] + b.r, b.r, b.r);
-    gr_get_image(b.x[k], b.y[k], b.x[k] + 2 * b.r, b.y[k] + 2 * b.r, b.image[k]);
+    gr_get_image(b.x[k], b.y[k], b.x[k] + 2 * b.r, b.y[k] + 2 * b.r, b.image[k].get());
   }
   gr_set_fill_style(GR_EMPTY_FILL, plot_ctx->color1);
 }
@@ -82,7 +72,7 @@ void draw_title(const char* title, int w, int h) {
 
 void move_ball(Balls& b, int k, int w, int h) {
   const int d = 2 * b.r;
-  gr_put_image(b.x[k], b.y[k], b.image[k], GR_XOR_PUT);
+  gr_put_image(b.x[k], b.y[k], b.image[k].get(), GR_XOR_PUT);
   b.x[k] += b.dx[k];
   b.y[k] += b.dy[k];
   if (b.x[k] < 0 || b.x[k] + d > w) {
@@ -97,11 +87,10 @@ void move_ball(Balls& b, int k, int w, int h) {
     plat_tone(660, 5);
     plat_tone(440, 5);
   }
-  gr_put_image(b.x[k], b.y[k], b.image[k], GR_XOR_PUT);
+  gr_put_image(b.x[k], b.y[k], b.image[k].get(), GR_XOR_PUT);
 }
 
-int out_of_memory(Balls& b) {
-  b.free_all();
+int out_of_memory() {
   plot_panel_message(PANEL_STATUS, lang_text("?GRAF-I-NOT Enough Memory.\0? Недостаточно памяти."_cp));
   return 1;
 }
@@ -112,11 +101,11 @@ int screen_saver(int panel, int balls, const char* title) {
   const GrViewport v = gr_get_viewport();
   const int w = v.right - v.left, h = v.bottom - v.top;
   Balls b;
-  b.n = balls > 9 ? 10 : balls < 1 ? 1 : balls;
+  b.n = balls > 9 ? max_balls : balls < 1 ? 1 : balls;
   b.r = colour_switch ? 5 : 3;
-  if (!b.alloc_moves()) return out_of_memory(b);
+  if (!b.alloc_moves()) return out_of_memory();
   place_balls(b, w, h);
-  if (!b.alloc_images()) return out_of_memory(b);
+  if (!b.alloc_images()) return out_of_memory();
   if (!demo_playing)
     while (plat_key_ready()) plat_key_read();
   draw_balls(b);
@@ -131,7 +120,6 @@ int screen_saver(int panel, int balls, const char* title) {
     plat_graphics_present();
     plat_sleep_ms(20 / b.n);
   }
-  b.free_all();
   return 0;
 }
 

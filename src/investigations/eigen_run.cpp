@@ -20,8 +20,7 @@ void set_parameter(int index, double value) {
 // One curve set; false when a point stopped on an error.
 bool eigen_set(int s) {
   const int n = cur_problem->nstsv;
-  auto* p = static_cast<double*>(num_alloc(2 * n, sizeof(double)));
-  auto* q = static_cast<double*>(num_alloc(2 * n, sizeof(double)));
+  const KzBlock<double[]> p = num_block<double>(2 * n), q = num_block<double>(2 * n);
   const int win = progress_open(vary_label());
   const RunRange r = run_range(INV_EIGENS);
   const int arg = cur_problem->varparnum;
@@ -35,7 +34,7 @@ bool eigen_set(int s) {
     } else {
       arg_array[k] = saved;
     }
-    if (const int16_t code = eigen_point(p, q); code != 0) {
+    if (const int16_t code = eigen_point(p.get(), q.get()); code != 0) {
       report_mass_error(code);
       ok = false;
       break;
@@ -49,8 +48,6 @@ bool eigen_set(int s) {
   }
   set_parameter(arg, saved);
   end_of_set_tune();
-  num_free(p);
-  num_free(q);
   progress_close(win);
   return ok;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tui/core.h"
+#include "tui/kz_block.h"
 
 w_rec window_table[MAX_WINDOWS + 1];
 int16_t window_stack[MAX_WINDOWS + 1];
@@ -347,17 +348,19 @@ int w_open_full(int top, int left, int bottom, int right, const char* title, int
   w.item_attr = sc[3], w.select_attr = sc[4], w.title_attr = sc[5];
   w.rows = int16_t(std::max(rows, interior_rows(w)));
   w.cols = int16_t(std::max(cols, interior_cols(w)));
-  w.buffer = static_cast<Cell*>(kz_alloc(size_t(w.rows) * w.cols, sizeof(Cell)));
-  if (!w.buffer) return -1;
+  KzBlock<Cell[]> buffer = kz_block<Cell>(size_t(w.rows) * w.cols);
+  if (!buffer) return -1;
+  KzBlock<char[]> own_title;
   if (title && *title) {
-    w.title = static_cast<char*>(kz_alloc(std::strlen(title) + 1, 1));
-    if (!w.title) {
-      kz_free(w.buffer);
+    own_title = kz_block<char>(std::strlen(title) + 1);
+    if (!own_title) {
       kz_errno = KZ_NO_MEMORY;
       return -1;
     }
-    std::strcpy(w.title, title);
+    std::strcpy(own_title.get(), title);
   }
+  w.buffer = buffer.release();
+  w.title = own_title.release();
   w.flags |= W_OPEN;
   for (int i = 0; i < w.rows * w.cols; ++i) w.buffer[i] = Cell{w.fill_char, uint8_t(w.fill_attr)};
   window_table[s] = w;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tui/core.h"
+#include "tui/kz_block.h"
 #include "userproblem/lex_error.h"
 
 dict_rec* dict_table[DICT_COUNT] = {nullptr, nullptr, nullptr, nullptr};
@@ -28,21 +29,17 @@ bool sound(const dict_rec* dict) { return dict && dict->tag == DICT_TAG; }
 bool grow(dict_rec* dict) {
   const int capacity = dict->capacity + DICT_GROW;
   if (capacity > INT16_MAX - 1) return false;
-  auto* values = static_cast<double*>(kz_alloc(capacity, sizeof(double)));
-  auto* names = static_cast<char**>(kz_alloc(capacity + 1, sizeof(char*)));
-  if (!values || !names) {
-    kz_free(values);
-    kz_free(names);
-    return false;
-  }
+  KzBlock<double[]> values = kz_block<double>(capacity);
+  KzBlock<char*[]> names = kz_block<char*>(capacity + 1);
+  if (!values || !names) return false;
   for (int i = 0; i < dict->capacity; ++i) {
     values[i] = dict->values[i];
     names[i] = dict->names[i];
   }
   kz_free(dict->values);
   kz_free(dict->names);
-  dict->values = values;
-  dict->names = names;
+  dict->values = values.release();
+  dict->names = names.release();
   dict->capacity = int16_t(capacity);
   return true;
 }
@@ -77,23 +74,19 @@ bool leading_number(const char* text, double& value) {
 
 dict_rec* dict_create(int capacity, const char* name) {
   if (capacity < 1) capacity = 1;
-  auto* dict = static_cast<dict_rec*>(kz_alloc(1, sizeof(dict_rec)));
+  KzBlock<dict_rec> dict = kz_block_one<dict_rec>();
   if (!dict) return nullptr;
-  dict->values = static_cast<double*>(kz_alloc(capacity, sizeof(double)));
-  dict->names = static_cast<char**>(kz_alloc(capacity + 1, sizeof(char*)));
-  char* own_name = copy_text(name ? name : "");
-  if (!dict->values || !dict->names || !own_name) {
-    kz_free(dict->values);
-    kz_free(dict->names);
-    kz_free(own_name);
-    kz_free(dict);
-    return nullptr;
-  }
-  dict->name = own_name;
+  KzBlock<double[]> values = kz_block<double>(capacity);
+  KzBlock<char*[]> names = kz_block<char*>(capacity + 1);
+  KzBlock<char[]> own_name(copy_text(name ? name : ""));
+  if (!values || !names || !own_name) return nullptr;
+  dict->values = values.release();
+  dict->names = names.release();
+  dict->name = own_name.release();
   dict->capacity = int16_t(capacity);
   dict->count = 0;
   dict->tag = DICT_TAG;
-  return dict;
+  return dict.release();
 }
 
 int dict_free(dict_rec* dict) {
