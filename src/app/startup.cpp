@@ -6,6 +6,8 @@
 #include "app/chains_window.h"
 #include "app/config.h"
 #include "app/main_loop.h"
+#include "app/menu_tree.h"
+#include "demo/demo.h"
 #include "platform/platform.h"
 #include "problem/problem.h"
 #include "problem/results.h"
@@ -60,13 +62,6 @@ void choose_printer() {
   plat_printer = dir.empty() ? "vibe-print.txt" : dir + "/vibe-print.txt";
 }
 
-// Without a demo named on the command line the program opens the problem
-// choice at once.
-void queue_start_keys() {
-  key_stuff(key::alt_p);
-  key_stuff(key::enter);
-}
-
 void register_keys() {
   key_register(350, vibe_pict_help, "CTRL_F1 - vibe_pict_help");
   key_register(351, key_refresh, "CTRL_F2 - key_refresh");
@@ -86,7 +81,7 @@ void start(int argc, char** argv) {
            0);
   files_output_dir = output_dir;
   choose_printer();
-  queue_start_keys();
+  demo_command_line(argc, argv);  // a demo named there, else the problem choice
   title_screen();
   plot_ctx = &plot_record;
   graphics_start(plot_ctx, bgi_path);
@@ -100,6 +95,9 @@ void start(int argc, char** argv) {
   key_config_info_hook = chains_show;
   dict_init();
   app_reset_hook = problem_reset;
+  demo_reset_hook = problem_reset;
+  demo_install();
+  app_actions.demo_service = demo_service;
 }
 
 // The result buffers go before the window library takes its leave, so that
