@@ -35,13 +35,15 @@ void watch() {
 
 class DemoPlay : public ::testing::Test {
  protected:
-  std::string tones = ::testing::TempDir() + "demo_tones.txt";
+  // Tests run as processes of their own at the same time: files by test name.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string tones = ::testing::TempDir() + "demo_tones_" + name + ".txt";
   int status = -1;
 
   void start(const std::string& script) {
     PlatOptions o;
     o.sound_log = tones;
-    reopen_headless(::testing::TempDir() + "demo_keys.txt", script + guard, o);
+    reopen_headless(::testing::TempDir() + "demo_keys_" + name + ".txt", script + guard, o);
     start_tui_session(nullptr);
     status = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
     st_set_window(status);
@@ -184,7 +186,7 @@ TEST_F(DemoPlay, ManualModeWaitsForEnter) {
 TEST_F(DemoPlay, RecorderWritesTypedKeysAndEndsOnTheChord) {
   // A shift state given after a key is the state its reading sees.
   start("<Alt+S> <Enter> <Esc> <Space> <shift LCA> <Enter> <shift none>");
-  const std::string path = ::testing::TempDir() + "rec.dem";
+  const std::string path = ::testing::TempDir() + "rec_" + name + ".dem";
   FILE* f = std::fopen(path.c_str(), "w");
   demo_write_header(f, "rec.dem");
   demo_record_to(f, "rec.dem");
