@@ -127,10 +127,12 @@ void demo_status_mark(bool on) {
 
 void demo_set_language(int language) {
   if (language < 0) return;
-  key_stuff(27);  // the Demo Service menu closes
-  // The System menu's language item flips the language; otherwise the
-  // System menu closes too. Either way the lesson starts on the main bar.
-  key_stuff(language != lang_flag ? 'e' : 27);
+  // The Demo Service menu and the System menu close; a third Esc ends the
+  // main bar, and the main loop's next pass comes in the other language.
+  // Either way the lesson starts on the main bar.
+  key_stuff(27);
+  key_stuff(27);
+  if (language != lang_flag) key_stuff(27);
 }
 
 int demo_load(menu_rec*) {
