@@ -28,6 +28,7 @@ struct demo_window {
   int16_t wait;
   int16_t scheme;
   int16_t number;  // text windows 1, 2, ...; graphics windows 257, 258, ...
+  int16_t graphics;  // 1 for a graphics window (the number alone repeats after 256)
 };
 
 struct demo_record {

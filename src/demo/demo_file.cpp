@@ -79,6 +79,7 @@ demo_window* read_window(LineReader& in, const int16_t nums[4], bool graphics, i
   if (!w) return nullptr;
   w->row = nums[0], w->col = nums[1], w->scheme = nums[2], w->wait = nums[3];
   w->number = int16_t(graphics ? 257 + number : 1 + number);
+  w->graphics = graphics ? 1 : 0;
   w->lines = static_cast<char**>(kz_alloc(DEMO_WINDOW_LINES, sizeof(char*)));
   std::string line;
   bool any = false;

@@ -114,7 +114,7 @@ void demo_text_window(demo_record* d) {
 void demo_graph_window(demo_record* d) {
   const demo_window* w = d->cur_window;
   if (!w || !plat_in_graphics() || !demo_graph_windows_on || !plot_ctx) return;
-  if (w->number < 257) {  // a text record: skipped in graphics mode
+  if (!w->graphics) {  // a text record: skipped in graphics mode
     advance(d);
     return;
   }

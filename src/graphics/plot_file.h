@@ -101,6 +101,12 @@ int plot_restore(menu_rec* menu);  // "rEstore (PLOT Format)"; -> 256
 int g_pcx_save(menu_rec* menu);    // the two PCX items: "Not Available"; -> 256
 int g_pcx_rest(menu_rec* menu);
 
+// Draws a file's text into the framebuffer (cleared first) as the renderer
+// does, the picture filling width x height pixels; -> the error lines.
+int plot_draw_raster(const std::string& text, int width, int height);
+// The same as an SVG document.
+std::string plot_svg(const std::string& text, int width, int height);
+
 // Renders a PLOT file without a screen: "svg" (vectors, pens as colours, texts
 // as text) or "png" (the 640 x 480 framebuffer). 0 done, else a message.
 int plot_render(const std::string& in, const std::string& format, const std::string& out,

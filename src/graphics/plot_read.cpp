@@ -221,6 +221,38 @@ int pcx_item(const char* name) {
 int g_pcx_save(menu_rec*) { return pcx_item("g_pcx_save"); }
 int g_pcx_rest(menu_rec*) { return pcx_item("g_pcx_rest"); }
 
+int plot_draw_raster(const std::string& text, int width, int height) {
+  gr_init();
+  plot_start("", 1);
+  const int errors = plot_scan(text);
+  RasterSink sink;
+  sink.m = mapping_for(width, height);
+  sink.screen = false;
+  gr_set_viewport(0, 0, width, height, true);
+  plot_draw(text, sink);
+  gr_set_line_style(GR_SOLID_LINE, 1);
+  plot_stop();
+  return errors;
+}
+
+std::string plot_svg(const std::string& text, int width, int height) {
+  gr_init();  // the default palette gives the pens their colours
+  plot_start("", 1);
+  plot_scan(text);
+  SvgSink sink;
+  sink.m = mapping_for(width, height);
+  plot_draw(text, sink);
+  sink.flush();
+  plot_stop();
+  std::ostringstream f;
+  f << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width + 1 << "\" height=\"" << height + 1
+    << "\" viewBox=\"0 0 " << width + 1 << ' ' << height + 1
+    << "\" font-family=\"monospace\" font-size=\"8\" fill=\"none\" stroke-width=\"1\" xml:space=\"preserve\">\n"
+    << "<rect width=\"" << width + 1 << "\" height=\"" << height + 1 << "\" fill=\"#000000\"/>\n<g>\n"
+    << sink.body.str() << "</g>\n</svg>\n";
+  return f.str();
+}
+
 int plot_render(const std::string& in, const std::string& format, const std::string& out,
                 std::string& error) {
   std::string text;
@@ -232,33 +264,20 @@ int plot_render(const std::string& in, const std::string& format, const std::str
     error = "bad value '" + format + "' for --plot-to (svg|png)";
     return 2;
   }
-  gr_init();
-  plot_start(in.c_str(), 1);
-  const int errors = plot_scan(text);
-  if (errors > 0) std::fprintf(stderr, "vibe: %s: %d error lines\n", in.c_str(), errors);
   const int w = gr_max_x() + 1, h = gr_max_y() + 1;
   bool ok = false;
+  int errors = 0;
   if (format == "png") {
-    RasterSink sink;
-    sink.m = mapping_for(w - 1, h - 1);
-    sink.screen = false;
-    gr_set_viewport(0, 0, w - 1, h - 1, true);
-    plot_draw(text, sink);
+    errors = plot_draw_raster(text, w - 1, h - 1);
     std::vector<uint32_t> rgb(std::size_t(w) * std::size_t(h));
     raster_to_rgb(rgb.data());
     ok = png_write_rgb(out, w, h, rgb.data());
   } else {
-    SvgSink sink;
-    sink.m = mapping_for(w - 1, h - 1);
-    plot_draw(text, sink);
-    sink.flush();
     std::ofstream f(out, std::ios::binary);
-    f << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
-      << "\" viewBox=\"0 0 " << w << ' ' << h << "\" font-family=\"monospace\" font-size=\"8\" "
-      << "fill=\"none\" stroke-width=\"1\">\n<rect width=\"" << w << "\" height=\"" << h
-      << "\" fill=\"#000000\"/>\n<g>\n" << sink.body.str() << "</g>\n</svg>\n";
+    f << plot_svg(text, w - 1, h - 1);
     ok = bool(f);
   }
+  if (errors > 0) std::fprintf(stderr, "vibe: %s: %d error lines\n", in.c_str(), errors);
   plot_stop();
   if (!ok) {
     error = "cannot write " + out;

@@ -113,6 +113,14 @@ TEST(DemoFile, HostileInput) {
   // NUL bytes and binary junk.
   Parsed junk(std::string("1b\0zz\n\x01\x02\xff\n13b\n", 14));
   EXPECT_EQ(junk.commands(), (std::vector<unsigned>{0x1b, 0x13b}));
+  // Beyond 256 text windows the numbers pass 257, and they stay text windows.
+  std::string texts;
+  for (int i = 0; i < 300; ++i) texts += "400\nt\nEOC\n";
+  Parsed textsp(texts);
+  EXPECT_EQ(textsp.d->text_windows, 300);
+  EXPECT_EQ(textsp.d->graph_windows, 0);
+  EXPECT_EQ(textsp.window(260)->number, 261);
+  EXPECT_EQ(textsp.window(260)->graphics, 0);
   // More commands than a 16-bit count holds: the rest is not read.
   std::string lots;
   for (int i = 0; i < 33000; ++i) lots += "d\n";

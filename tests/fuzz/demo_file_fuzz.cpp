@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (w->nlines < 0 || w->nlines > DEMO_WINDOW_LINES) __builtin_trap();
     for (int i = 0; i < w->nlines; ++i)
       if (std::strlen(w->lines[i]) > size_t(DEMO_LINE_MAX)) __builtin_trap();
-    if (w->number >= 257) ++graph;
+    if (w->graphics) ++graph;
     else ++text;
   }
   if (text != d->text_windows || graph != d->graph_windows) __builtin_trap();
