@@ -11,7 +11,7 @@ void demo_wait_units(int n);
 int demo_has_keys();
 // "!DEMO" at the start of the status line (and the player keys where the
 // shift keys cannot be seen), or blanks.
-void demo_status_mark(bool on);
+void demo_status_mark(bool on, int language = -1);
 // Brings the menus to the main bar in the lesson's language (-1: leave it).
 void demo_set_language(int language);
 void demo_text_window(demo_record* d);

@@ -106,10 +106,12 @@ bool demo_file_name(const char* arg) {
   return n > 4 && strcasecmp(arg + n - 4, ".dem") == 0;
 }
 
-void demo_status_mark(bool on) {
+void demo_status_mark(bool on, int language) {
   const int st = st_get_window();
   if (st <= 0 || !w_is_open(st)) return;
-  std::string mark = on ? lang_text("!DEMO\0!Урок"_cp) : "     ";
+  // A lesson is marked in its own language (the menus follow at once).
+  const char* const pair = "!DEMO\0!Урок"_cp;
+  std::string mark = !on ? "     " : language == 0 ? pair : language == 1 ? pair + 6 : lang_text(pair);
   // Where the shift keys cannot be seen, the player's own keys are shown too.
   const bool keys = !plat_shift_known();
   static int16_t saved_col = -1;

@@ -89,7 +89,11 @@ void demo_wait_units(int n) {
       music_tempo = 1;
       music_signal();
     }
-    for (int left = demo_delay * 100; left > 0; left -= 5000) time_wait(std::min(left, 5000));
+    // In short steps, so that the player's keys act during a long wait too.
+    for (int left = demo_delay * 100; left > 0; left -= 10) {
+      time_wait(std::min(left, 10));
+      read_player_keys();
+    }
   }
 }
 
@@ -171,7 +175,7 @@ void demo_start(demo_record* d, int mode) {
   demo_switches[0] = 1, demo_switches[1] = demo_switches[2] = 0;
   d->outer = demo_playing;
   demo_playing = d;
-  if (!d->outer) demo_status_mark(true);
+  if (!d->outer) demo_status_mark(true, d->language);
   if (demo_reset_hook) demo_reset_hook();
   if (!d->outer) demo_set_language(d->language);
 }

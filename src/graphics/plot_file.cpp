@@ -209,14 +209,25 @@ void plot_draw(const std::string& text, PlotSink& sink) {
   plot_lines(text, [&](const std::string& l) { plot_line(l, &sink); });
 }
 
+namespace {
+// An empty extent becomes 1 wide; then 2.5 % of the width go on each side.
+// Far from 0 an extent can be too narrow for doubles to tell its ends
+// apart: it is widened in proportion to the values then.
+void widen(double& lo, double& hi) {
+  if (lo == hi) lo -= 0.5, hi += 0.5;
+  const double d = (hi - lo) * 0.025;
+  lo -= d, hi += d;
+  const double least = std::max(std::fabs(lo), std::fabs(hi)) * 1e-9;
+  if (hi - lo < least) lo -= least, hi += least;
+}
+}  // namespace
+
 void plot_window(double& xmin, double& xmax, double& ymin, double& ymax) {
   xmin = plot_rec.min_x, xmax = plot_rec.max_x, ymin = plot_rec.min_y, ymax = plot_rec.max_y;
   if (xmin > xmax) xmin = xmax = 0;  // no point at all
   if (ymin > ymax) ymin = ymax = 0;
-  if (xmin == xmax) xmin -= 0.5, xmax += 0.5;
-  if (ymin == ymax) ymin -= 0.5, ymax += 0.5;
-  const double dx = (xmax - xmin) * 0.025, dy = (ymax - ymin) * 0.025;
-  xmin -= dx, xmax += dx, ymin -= dy, ymax += dy;
+  widen(xmin, xmax);
+  widen(ymin, ymax);
 }
 
 // ---- writing ---------------------------------------------------------------
