@@ -129,6 +129,17 @@ void TermKeyDecoder::kitty_key(const std::string& raw, bool kitty_csi_u) {
 
   // Modifier keys: kitty reports them with flag 8; track them by code.
   static constexpr int mod_codes[] = {57441, 57447, 57442, 57448, 57443, 57449};
+  // Every event also carries the modifiers held with it: one that is not
+  // among them is up, whatever release went missing. foot reports Alt
+  // released as Meta (57446) while Shift is down, so the Alt release itself
+  // never comes. The key pressed now may not count itself yet.
+  int pressing = 0;
+  for (int i = 0; i < 6; ++i)
+    if (code == mod_codes[i] && event != 3) pressing = 3 << (i & ~1);
+  static constexpr int class_bits[] = {term_mods::shift, term_mods::ctrl, term_mods::alt};
+  if (kitty_csi_u)
+    for (int c = 0; c < 3; ++c)
+      if (!(mods & class_bits[c]) && !(pressing & (3 << (2 * c)))) held &= ~(3 << (2 * c));
   for (int i = 0; i < 6; ++i)
     if (code == mod_codes[i]) {
       modifier_keys_seen = true;
