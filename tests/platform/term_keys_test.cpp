@@ -102,7 +102,7 @@ TEST(TermKeys, KittyModifierKeysTrackTheShiftState) {
   EXPECT_EQ(d.held_modifiers(), shift::left_shift | shift::ctrl);
   d.feed("\x1b[57441;5:3u", 3);  // left shift up
   EXPECT_EQ(d.held_modifiers(), shift::ctrl);
-  d.feed("\x1b[57447;6u\x1b[57449;7u", 4);  // right shift, right alt
+  d.feed("\x1b[57447;6u\x1b[57449;8u", 4);  // right shift, right alt (with shift and ctrl)
   EXPECT_EQ(d.held_modifiers(), shift::right_shift | shift::ctrl | shift::alt);
   d.feed("\x1b[O", 5);  // focus lost: releases will not arrive
   EXPECT_EQ(d.held_modifiers(), 0);
