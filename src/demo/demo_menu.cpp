@@ -235,7 +235,8 @@ void demo_record_to(FILE* f, const char* base_name) {
 void demo_record_key(int key) {
   if (!record_stream) return;
   const int chord = shift::left_shift | shift::ctrl | shift::alt;
-  const bool end = (plat_shift_state() & chord) == chord || key == DEMO_KEY_END_RECORDING;
+  const int s = plat_shift_known() ? plat_shift_state() : 0;
+  const bool end = (s & chord) == chord || key == DEMO_KEY_END_RECORDING;
   if (!end) {
     std::fprintf(record_stream, "%4x\n", unsigned(key));
     std::fflush(record_stream);

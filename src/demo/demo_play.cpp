@@ -102,7 +102,9 @@ int demo_has_keys() { return demo_playing && demo_playing->index <= demo_playing
 int demo_poll() {
   demo_record* d = demo_playing;
   if (!d) return 1;
-  const int s = plat_shift_state();
+  // Where the shift keys cannot be seen, a guess from the last key (Shift
+  // for a typed '+') would count twice: the player's own keys act instead.
+  const int s = plat_shift_known() ? plat_shift_state() : 0;
   read_player_keys();
   const int chord = shift::left_shift | shift::ctrl | shift::alt;
   // A picture on the screen holds a stop back: the chord must be held
