@@ -2,7 +2,8 @@
 # make test  - the same set-up, then every test
 PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
         libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-setup-linux \
-        hershey-fonts-data liblapack-dev libeigen3-dev
+        hershey-fonts-data liblapack-dev libeigen3-dev \
+        tmux libxml2-utils xvfb xterm kitty xdotool imagemagick x11-utils
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
@@ -33,7 +34,8 @@ test-sanitize: deps
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
 
 # libFuzzer binaries (clang) in build-fuzz/tests/fuzz/: run one by hand, e.g.
-#   build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 tests/fuzz/corpus/term_keys
+#   mkdir -p /tmp/new; build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 /tmp/new tests/fuzz/corpus/term_keys
+# (new inputs go into the first folder, so the committed seeds stay as they are)
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIBE_FUZZ=ON -DVIBE_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)

@@ -47,7 +47,7 @@ bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
     return check_value("--clock", v, error, {"fixed", "real"}) && (o.clock_real = v == "real", true);
   if (value_of(a, "--data", v)) return non_empty("--data", v, error) && (o.data_dir = v, true);
   if (value_of(a, "--term-graphics", v))
-    return check_value("--term-graphics", v, error, {"kitty", "sixel", "iterm", "symbols"}) &&
+    return check_value("--term-graphics", v, error, {"kitty", "sixel", "iterm", "symbols", "blocks"}) &&
            (o.term_graphics = v, true);
   if (value_of(a, "--plot-to", v))
     return check_value("--plot-to", v, error, {"svg", "png"}) && (cl.plot_to = v, true);
@@ -103,7 +103,7 @@ const char* usage_text() {
          "  --snap=PREFIX                   headless: prefix of snapshot files\n"
          "  --sound-log=FILE                headless: log tones as 'HZ MS' lines\n"
          "  --clock=fixed|real              headless: virtual clock start (default fixed)\n"
-         "  --term-graphics=kitty|sixel|iterm|symbols  term: how pictures are shown\n"
+         "  --term-graphics=kitty|sixel|iterm|symbols|blocks  term: how pictures are shown\n"
          "  --batch=eigens|harmonics|dynamics  run one investigation, write CSV; with\n"
          "      --variant=mech:N|elec:N --set=NAME=VALUE --range=START:END:POINTS\n"
          "      --friction=on|off --vary=NAME:V1,V2,... --arg=NAME --rhs=K --omega=W\n"

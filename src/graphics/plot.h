@@ -95,4 +95,5 @@ void plot_curve(int count, const double* x, const double* y);
 
 // ---- pause -----------------------------------------------------------------------------
 int plot_pause();
+extern int16_t plot_skip_pauses;  // 1: pauses return at once (pictures drawn without a screen)
 extern int16_t plot_demo_cycles;  // pause cycles counted while a demo plays

@@ -1,7 +1,12 @@
 // Entering and leaving graphics mode, and the blinking pause.
 #include "graphics/graphics_mouse.h"
+#include "graphics/picture_export.h"
 #include "graphics/plot.h"
 #include "music/music.h"
+#include <cstdio>
+#include <string>
+
+#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "tui/core.h"
 #include "tui/keys.h"
@@ -10,6 +15,7 @@
 #include "tui/window.h"
 
 int16_t plot_demo_cycles = 0;
+int16_t plot_skip_pauses = 0;
 
 namespace {
 bool pointer_driven() { return mouse_present && !demo_playing; }
@@ -26,6 +32,19 @@ bool take_key(int& key) {
   if (!key_ready()) return false;
   key = key_get();
   return true;
+}
+
+// The picture as it stands (the pause mark just cleared) into PNG and SVG
+// files; the names, or why not, in the status panel.
+void export_picture() {
+  std::string names, error;
+  char text[96];
+  if (picture_export_numbered(names, error))
+    std::snprintf(text, sizeof text, lang_text(" Saved: %s\0 Сохранено: %s"_cp), names.c_str());
+  else
+    std::snprintf(text, sizeof text, lang_text(" NOT saved: %s\0 НЕ сохранено: %s"_cp),
+                  cp866::from_utf8(error).c_str());
+  plot_panel_message(PANEL_STATUS, text);
 }
 }  // namespace
 
@@ -47,6 +66,10 @@ int graphics_enter(int side_width) {
 void graphics_leave() {
   call_unregister_graph(mouse_std_graphics);
   plat_graphics_mode(false);
+  if (plat_close_requested) {  // the window was closed: now the Quit question
+    plat_close_requested = false;
+    key_stuff(key::alt_x);
+  }
   ctx_pop();
   screen_frozen = 0;
   w_refresh();
@@ -57,6 +80,7 @@ void graphics_leave() {
 }
 
 int plot_pause() {
+  if (plot_skip_pauses) return 0;
   PlotContext& c = *plot_ctx;
   if (c.mouse_on == 1) mouse_show();
   music_tempo = 1;
@@ -68,11 +92,19 @@ int plot_pause() {
   const int tx = c.cur->text_x, ty = c.cur->text_y;
   int key = 0;
   for (;;) {
+    if (plat_close_requested) {
+      key = key::esc;
+      break;
+    }
     gr_out_text_xy(tx, ty, lang_text("PAUSE\0ПАУЗА"_cp));
     plat_graphics_present();
     time_wait(40);
     const bool got = take_key(key);
     gr_bar(0, 0, w, h);
+    if (got && key == picture_export_key() && !demo_playing) {
+      export_picture();
+      continue;
+    }
     if (got) break;
     gr_out_text_xy(tx, ty, "     ");
     plat_graphics_present();

@@ -121,7 +121,7 @@ int screen_saver(int panel, int balls, const char* title) {
     while (plat_key_ready()) plat_key_read();
   draw_balls(b);
   bool titled = false;
-  while (!key_ready()) {
+  while (!key_ready() && !plat_close_requested) {
     call_idle();
     if (!titled) {
       draw_title(title, w, h);

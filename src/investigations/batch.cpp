@@ -80,12 +80,14 @@ int run(int k) {
   return 0;
 }
 
-std::string out_file(const BatchOptions& batch) {
-  std::string name;
+std::string option_value(const BatchOptions& batch, const char* name) {
+  std::string found;
   for (const auto& [option, value] : batch.options)
-    if (option == "out") name = value;
-  return name;
+    if (option == name) found = value;
+  return found;
 }
+
+std::string out_file(const BatchOptions& batch) { return option_value(batch, "out"); }
 }  // namespace
 
 int batch_main(const BatchOptions& batch) {
@@ -115,6 +117,8 @@ int batch_main(const BatchOptions& batch) {
       if (out != stdout && std::fclose(out) != 0) status = complain("cannot write '" + name + "'");
     }
   }
+  if (status == 0 && !option_value(batch, "picture").empty())
+    status = batch_picture(k, option_value(batch, "picture"));
   results_buffers_free();  // before kz_done, which reports blocks left behind
   kz_done(0);
   inv_batch = 0;

@@ -5,6 +5,7 @@
 //        [--set=NAME=VALUE]... [--range=START:END:POINTS] [--friction=on|off]
 //        [--vary=NAME:V1,V2,...] [--arg=NAME] [--rhs=K] [--omega=W] [--phase=P]
 //        [--mult=M] [--ticks=T1,T2,T3] [--init=X1,...,V1,...] [--out=FILE]
+//        [--picture=FILE.png|FILE.svg]
 //
 // Output: "set,point,arg,r1_1,r2_1,...,r1_n,r2_n", then one row per curve set
 // and point (both counted from 0).
@@ -26,3 +27,7 @@ bool batch_option(const std::string& arg, BatchOptions& batch);
 // Runs the batch on an open (headless) platform; -> exit status: 0, or 2 with
 // a message on standard error.
 int batch_main(const BatchOptions& batch);
+
+// Draws the finished run's result picture and writes it to path (.png or
+// .svg); -> 0, or 2 with a message on standard error.
+int batch_picture(int k, const std::string& path);

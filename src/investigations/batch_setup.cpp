@@ -174,6 +174,14 @@ bool set_init(const std::string& v, int, std::string& error) {
   return true;
 }
 
+bool set_picture(const std::string& v, int, std::string& error) {
+  std::string lower = v;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() <= 4 || !(lower.ends_with(".png") || lower.ends_with(".svg")))
+    return fail(error, "picture", v, "a file name ending in .png or .svg");
+  return true;  // drawn after the run
+}
+
 bool set_out(const std::string& v, int, std::string& error) {
   if (v.empty()) return fail(error, "out", v, "a file name");
   return true;  // batch_main opens it
@@ -188,7 +196,7 @@ constexpr OptionDef option_defs[] = {
     {"friction", set_friction}, {"vary", set_vary},     {"arg", set_arg},
     {"rhs", set_rhs},           {"omega", set_omega},   {"phase", set_phase},
     {"mult", set_mult},         {"ticks", set_ticks},   {"init", set_init},
-    {"out", set_out},
+    {"out", set_out},           {"picture", set_picture},
 };
 
 const OptionDef* find_option(const std::string& name) {

@@ -170,7 +170,7 @@ void final_pause(const std::string& file) {
     message[0] = '\0';
   }
   std::snprintf(message + std::strlen(message), LINE, "%s",
-                lang_text(" * FINAL PAUSE *\0 * Последняя пауза *"_cp));
+                lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
   plot_panel_message(PANEL_STATUS, message);
   plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
   plot_pause();

@@ -2,6 +2,8 @@
 // dispatch to the backend chosen at start.
 #include "platform/platform.h"
 
+bool plat_close_requested = false;
+
 #include <sys/time.h>
 #include <unistd.h>
 

@@ -70,6 +70,9 @@ int plat_mouse_buttons(int& x, int& y);  // held buttons as bits, position
 void plat_graphics_mode(bool on);        // the text screen returns intact
 bool plat_in_graphics();
 void plat_graphics_present();            // show the framebuffer now
+// The desktop window was closed while a picture showed: every pause of the
+// picture ends at once and the Quit question follows when it is left.
+extern bool plat_close_requested;
 
 // ---- speaker ---------------------------------------------------------------
 void plat_tone(int freq_hz, int duration_ms);  // 0 Hz is a rest; sleeps

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/display_list.h"
 #include "platform/hershey.h"
 #include "platform/palette.h"
 #include "platform/raster_draw.h"
@@ -69,9 +70,22 @@ bool cut_segment(double& x1, double& y1, double& x2, double& y2, const ClipRect&
   x1 = x1 + t0 * dx, y1 = y1 + t0 * dy;
   return true;
 }
+
+GrRect clip_box() {
+  ClipRect r = clip_rect();
+  return {r.x1, r.y1, r.x2, r.y2};
+}
+
+GrRect clipped(int x1, int y1, int x2, int y2) {
+  GrRect c = clip_box();
+  return {std::max(std::min(x1, x2), c.x1), std::max(std::min(y1, y2), c.y1),
+          std::min(std::max(x1, x2), c.x2), std::min(std::max(y1, y2), c.y2)};
+}
 }  // namespace
 
 namespace raster_detail {
+GrRect current_clip() { return clip_box(); }
+
 void touch() { ++generation; }
 
 void plot(int sx, int sy, int index) {
@@ -191,12 +205,14 @@ void gr_clear_viewport() {
   bool clip = st.view.clip;
   st.view.clip = true;
   fill(st.view.left, st.view.top, st.view.right, st.view.bottom, 0);
+  display_list::add_fill(clipped(st.view.left, st.view.top, st.view.right, st.view.bottom), 0);
   st.view.clip = clip;
   st.cp_x = st.cp_y = 0;
 }
 
 void gr_clear_device() {
   std::memset(fb, 0, sizeof fb);
+  display_list::clear();
   st.cp_x = st.cp_y = 0;
   touch();
 }
@@ -281,16 +297,22 @@ int gr_get_pixel(int x, int y) {
   return fb[sy][sx];
 }
 
-void gr_line(int x1, int y1, int x2, int y2) {
+namespace {
+void draw_line(int x1, int y1, int x2, int y2, bool continues) {
+  display_list::add_line(screen_x(x1), screen_y(y1), screen_x(x2), screen_y(y2), st.color,
+                         st.line_style == GR_DOTTED_LINE, st.thickness, clip_box(), continues);
   line(int64_t(st.view.left) + x1, int64_t(st.view.top) + y1, int64_t(st.view.left) + x2,
        int64_t(st.view.top) + y2, st.color, line_pattern(), st.thickness);
 }
+}  // namespace
+
+void gr_line(int x1, int y1, int x2, int y2) { draw_line(x1, y1, x2, y2, false); }
 
 void gr_moveto(int x, int y) { st.cp_x = x, st.cp_y = y; }
 void gr_moverel(int dx, int dy) { st.cp_x += dx, st.cp_y += dy; }
 
 void gr_lineto(int x, int y) {
-  gr_line(st.cp_x, st.cp_y, x, y);
+  draw_line(st.cp_x, st.cp_y, x, y, true);
   st.cp_x = x, st.cp_y = y;
 }
 
@@ -306,6 +328,8 @@ void gr_rectangle(int left, int top, int right, int bottom) {
 }
 
 void gr_bar(int left, int top, int right, int bottom) {
+  display_list::add_fill(clipped(screen_x(left), screen_y(top), screen_x(right), screen_y(bottom)),
+                         fill_index());
   fill(screen_x(left), screen_y(top), screen_x(right), screen_y(bottom), fill_index());
 }
 
@@ -322,6 +346,7 @@ void gr_fill_ellipse(int x, int y, int x_radius, int y_radius) {
   };
   int cx = screen_x(x), cy = screen_y(y), inside = fill_index();
   ClipRect r = clip_rect();
+  display_list::add_ellipse(cx, cy, xr, yr, st.color, inside, clip_box());
   // Only the rows and columns that can show are visited.
   int64_t row_lo = std::max<int64_t>(-yr, int64_t(r.y1) - cy);
   int64_t row_hi = std::min<int64_t>(yr, int64_t(r.y2) - cy);
@@ -364,6 +389,7 @@ void gr_put_image(int left, int top, const void* buffer, int op) {
   in += 4;
   ClipRect r = clip_rect();
   int sx0 = screen_x(left), sy0 = screen_y(top);
+  display_list::add_image(clipped(sx0, sy0, sx0 + w - 1, sy0 + h - 1), op == GR_COPY_PUT);
   for (int row = 0; row < h; ++row) {
     int sy = sy0 + row;
     if (sy < r.y1 || sy > r.y2) continue;

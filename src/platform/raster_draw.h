@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/display_list.h"
+
 namespace raster_detail {
 void plot(int sx, int sy, int index);
 void fill(int sx1, int sy1, int sx2, int sy2, int index);  // inclusive, any order
@@ -10,4 +12,5 @@ void fill(int sx1, int sy1, int sx2, int sy2, int index);  // inclusive, any ord
 void line(int64_t sx1, int64_t sy1, int64_t sx2, int64_t sy2, int index, uint16_t pattern,
           int thickness);
 void touch();  // the pixels changed
+GrRect current_clip();
 }  // namespace raster_detail

@@ -119,6 +119,12 @@ int gr_text_height(const char*) {
 void gr_out_text_xy(int x, int y, const char* text) {
   if (!text || !*text) return;
   TextFrame f = place(x, y, text);
+  const GrState& s = gr_state();
+  int across = gr_text_height(text);
+  GrRect box = f.vertical ? GrRect{f.bx, f.by, f.bx + across - 1, f.by + f.along - 1}
+                          : GrRect{f.bx, f.by, f.bx + f.along - 1, f.by + across - 1};
+  display_list::add_text(box, text, s.color, stroked() ? GR_STROKED_FONT : GR_DEFAULT_FONT,
+                         s.char_size, f.vertical, raster_detail::current_clip());
   if (stroked()) draw_strokes(f, text);
   else draw_bitmap(f, text);
   raster_detail::touch();

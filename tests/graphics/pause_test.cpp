@@ -97,6 +97,20 @@ TEST_F(GraphicsMode, PauseReturnsTheKeyAndRestoresThePanel) {
   graphics_leave();
 }
 
+// The desktop window closed during a picture: every pause ends at once as
+// with Esc, and leaving the picture queues Alt+X for the Quit question.
+TEST_F(GraphicsMode, ClosedWindowEndsThePicturesPausesThenAsksToQuit) {
+  graphics_enter(9);
+  plat_close_requested = true;
+  EXPECT_EQ(plot_pause(), 27);
+  EXPECT_EQ(plot_pause(), 27);  // the final pause too
+  EXPECT_FALSE(key_ready());    // no key was taken or queued meanwhile
+  graphics_leave();
+  EXPECT_FALSE(plat_close_requested);
+  ASSERT_TRUE(key_ready());
+  EXPECT_EQ(key_get(), key::alt_x);
+}
+
 TEST_F(GraphicsMode, PauseDuringDemoTakesTheThirdCycleKey) {
   const std::string log = testing::TempDir() + "pause_demo_tones.log";
   open_session("", log);

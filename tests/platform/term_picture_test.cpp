@@ -49,3 +49,24 @@ TEST(TermPicture, SymbolFrameCoversTheArea) {
   EXPECT_NE(frame.find("170;0;0"), std::string::npos);  // the red as truecolor
   EXPECT_NE(term_picture_clear(TermPicture::kitty).find("\x1b_Ga=d"), std::string::npos);
 }
+
+TEST(TermPicture, TruecolourWhereTheTerminalTakesIt) {
+  struct Case { const char* var; const char* value; bool want; };
+  const Case cases[] = {
+      {"COLORTERM", "truecolor", true}, {"COLORTERM", "24bit", true}, {"VTE_VERSION", "7006", true},
+      {"XTERM_VERSION", "XTerm(379)", true}, {"KITTY_WINDOW_ID", "1", true}, {"TERM", "foot", true},
+      {"TERM", "linux", false}, {"COLORTERM", "yes", false},
+  };
+  const char* vars[] = {"COLORTERM", "VTE_VERSION", "XTERM_VERSION", "KITTY_WINDOW_ID", "TERM", "TMUX"};
+  for (const Case& c : cases) {
+    for (const char* v : vars) unsetenv(v);
+    setenv(c.var, c.value, 1);
+    EXPECT_EQ(term_takes_truecolor(), c.want) << c.var << "=" << c.value;
+  }
+  for (const char* v : vars) unsetenv(v);
+  setenv("TMUX", "/tmp/t", 1);
+  setenv("XTERM_VERSION", "XTerm(379)", 1);
+  EXPECT_FALSE(term_takes_truecolor());  // tmux without COLORTERM: 16 colours
+  unsetenv("TMUX");
+  unsetenv("XTERM_VERSION");
+}

@@ -16,16 +16,23 @@
 
 namespace {
 // The part of the window the picture fills, with its whole-number scale.
+// The text screen sits centred in the same 640 x 480 frame as the
+// framebuffer; `top` is its first row there, `logical_h` its own height.
 struct Shown {
   std::vector<uint32_t> px;
-  int logical_w = 0, logical_h = 0, scale = 0, pitch = 0;
-  uint32_t at(int x, int y) const { return px[std::size_t(y * scale) * pitch + x * scale] & 0xFFFFFF; }
+  int logical_w = 0, logical_h = 0, scale = 0, pitch = 0, top = 0;
+  uint32_t at(int x, int y) const {
+    return px[std::size_t((y + top) * scale) * pitch + x * scale] & 0xFFFFFF;
+  }
 };
+
+bool text_shown() { return !plat_in_graphics(); }
 
 Shown read_shown() {
   SDL_Renderer* r = window_backend_renderer();
   Shown s;
   SDL_RenderGetLogicalSize(r, &s.logical_w, &s.logical_h);
+  EXPECT_EQ(s.logical_h, GR_HEIGHT);  // the same frame in both modes
   float sx, sy;
   SDL_RenderGetScale(r, &sx, &sy);
   EXPECT_EQ(sx, sy);
@@ -35,6 +42,7 @@ Shown read_shown() {
   s.px.resize(std::size_t(s.pitch) * s.logical_h * s.scale);
   EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.pitch * 4), 0)
       << SDL_GetError();
+  if (text_shown()) s.top = (GR_HEIGHT - TEXT_PIXEL_H) / 2, s.logical_h = TEXT_PIXEL_H;
   return s;
 }
 
@@ -46,8 +54,9 @@ void window_point(int x, int y, int& wx, int& wy) {
   SDL_GetRendererOutputSize(r, &ow, &oh);
   float s;
   SDL_RenderGetScale(r, &s, &s);
+  int top = text_shown() ? (GR_HEIGHT - TEXT_PIXEL_H) / 2 : 0;
   wx = (ow - int(lw * s)) / 2 + int(x * s);
-  wy = (oh - int(lh * s)) / 2 + int(y * s);
+  wy = (oh - int(lh * s)) / 2 + int((y + top) * s);
 }
 
 void put_text(int row, int col, const std::string& text, uint8_t attr) {
@@ -266,6 +275,12 @@ TEST_F(WindowBackendTest, ClosingTheWindowIsAltX) {
   SDL_PushEvent(&q);
   ASSERT_TRUE(plat_key_ready());
   EXPECT_EQ(plat_key_read(), key::alt_x);
+  // During a picture no key: the picture ends first, then the question.
+  plat_graphics_mode(true);
+  SDL_PushEvent(&q);
+  EXPECT_FALSE(plat_key_ready());
+  EXPECT_TRUE(plat_close_requested);
+  plat_close_requested = false;
 }
 
 TEST_F(WindowBackendTest, ShiftStateFollowsSdlModifiers) {
@@ -342,6 +357,25 @@ TEST_F(WindowBackendTest, LargerWindowScalesByWholeFactors) {
   EXPECT_EQ(plat_mouse_presses(0, x, y), 1);
   EXPECT_EQ(x / 8, 1);
   EXPECT_EQ(y / 8, 1);
+}
+
+// A window that fits the text screen twice but the picture only once shows
+// both at the same scale: a picture never shrinks against its text screen.
+TEST_F(WindowBackendTest, TextAndPictureShareOneScale) {
+  SDL_SetWindowSize(window_backend_window(), 1400, 950);
+  put_text(0, 0, "\xDB", 0x0E);
+  plat_console_flush();
+  settle();
+  Shown text = read_shown();
+  EXPECT_EQ(text.at(4, 8), 0xFFFF55u);
+  gr_init();
+  gr_set_fill_style(GR_SOLID_FILL, 12);
+  gr_bar(0, 0, 9, 9);
+  plat_graphics_mode(true);
+  settle();
+  Shown pic = read_shown();
+  EXPECT_EQ(pic.scale, text.scale);
+  EXPECT_EQ(pic.at(5, 5), 0xFF5555u);
 }
 
 // A program that changes the screen on every step of a busy loop gets at

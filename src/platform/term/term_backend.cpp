@@ -16,6 +16,8 @@
 #include "platform/mouse_state.h"
 #include "platform/raster.h"
 #include "platform/term/term_keys.h"
+#include "platform/term/term_cells.h"
+#include "platform/term/term_images.h"
 #include "platform/term/term_picture.h"
 #include "platform/term/term_screen.h"
 #include "platform/term/term_tty.h"
@@ -53,22 +55,27 @@ struct TermBackend : Backend {
   bool graphics = false;
   TermPicture picture = TermPicture::symbols;
   TermPictureArea picture_area;
-  uint64_t picture_generation = 0;
+  uint64_t picture_generation = 0, picture_list_generation = 0;
   bool picture_shown = false;
+  CellPicture picture_cells_shown;  // symbols: what the cells show now
+  SentPicture picture_sent;         // kitty and sixel: what the terminal shows
+  static constexpr int kitty_image_id = 1;
+  bool kitty_graphics_ok = false, sixel_ok = false;  // from the start-up probe
 
   const char* name() const override { return "term"; }
 
   bool open(std::string& error) override {
     if (!tty_open(error)) return false;
-    if (const char* ct = std::getenv("COLORTERM"))
-      scr.truecolor = !std::strcmp(ct, "truecolor") || !std::strcmp(ct, "24bit");
+    scr.truecolor = term_takes_truecolor();
     if (std::getenv("SSH_CONNECTION")) dec.esc_timeout_ms = 100;
     // A longer wait lets Esc followed by a letter count as Alt+letter.
     if (const char* ms = std::getenv("VIBE_ESC_MS"); ms && std::atoi(ms) > 0)
       dec.esc_timeout_ms = std::clamp(std::atoi(ms), 10, 2000);
     linux_console = tty_linux_shift_state() >= 0;
     update_size();
-    tty_write(std::string(setup_seq) + "\x1b[?u\x1b[?1016$p\x1b[c");
+    // The kitty graphics query (a 1 x 1 image that is never kept) before
+    // the DA1 request, which every terminal answers.
+    tty_write(std::string(setup_seq) + "\x1b[?u\x1b[?1016$p\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c");
     probe();
     std::string init = setup_seq;
     if (kitty) init += "\x1b[>31u";                             // all kitty flags
@@ -78,6 +85,12 @@ struct TermBackend : Backend {
     tty_set_init(init);
     scr.invalidate();
     picture = term_picture_detect(plat_options.term_graphics);
+    // What the terminal answered counts where the environment says nothing.
+    if (plat_options.term_graphics.empty() && picture == TermPicture::symbols &&
+        !term_picture_multiplexed()) {
+      if (kitty_graphics_ok) picture = TermPicture::kitty;
+      else if (sixel_ok) picture = TermPicture::sixel;
+    }
     return true;
   }
 
@@ -86,6 +99,9 @@ struct TermBackend : Backend {
     if (on == graphics) return;
     graphics = on;
     picture_shown = false;
+    picture_cells_shown = {};
+    picture_sent = {};
+    if (picture == TermPicture::kitty) tty_write(kitty_delete(kitty_image_id));
     tty_write(term_picture_clear(picture));
     scr.invalidate();
     if (!on) render();
@@ -93,13 +109,74 @@ struct TermBackend : Backend {
 
   void present_graphics() override {
     if (!graphics || scr.too_small()) return;
-    if (picture_shown && picture_generation == raster_generation()) return;
+    if (picture_shown && picture_generation == raster_generation() &&
+        picture_list_generation == display_list::generation())
+      return;
+    if (picture == TermPicture::symbols) {
+      present_cells();
+      return;
+    }
+    if (picture == TermPicture::kitty || picture == TermPicture::sixel) {
+      present_image();
+      return;
+    }
     std::vector<uint32_t> rgb(GR_WIDTH * GR_HEIGHT);
     raster_to_rgb(rgb.data());
     picture_area = term_picture_fit(scr.term_cols, scr.term_rows, px_w, px_h);
     tty_write("\x1b[?25l" + term_picture_frame(picture, rgb.data(), picture_area, px_w, px_h,
                                                  scr.term_cols, scr.term_rows));
     picture_generation = raster_generation();
+    picture_shown = true;
+  }
+
+  // Texts, panels and dots drawn into the cells; only changed cells are sent.
+  void present_cells() {
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+    bool fresh = !picture_shown || picture_cells_shown.cells.empty();
+    if (fresh) picture_sent = {};
+    const uint8_t* px = raster_pixels();
+    PixelRect ch = picture_changes(picture_sent, px, rgb);
+    GrRect changed{ch.x1, ch.y1, ch.x2, ch.y2};
+    CellPicture now = picture_cells(px, rgb, display_list::ops(), scr.term_cols, scr.term_rows,
+                                    fresh ? nullptr : &picture_cells_shown, &changed);
+    picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
+    std::memcpy(picture_sent.rgb, rgb, sizeof rgb);
+    std::string out = cell_picture_update(fresh ? nullptr : &picture_cells_shown, now, scr.truecolor);
+    if (!out.empty()) tty_write("\x1b[?25l" + out);
+    picture_cells_shown = std::move(now);
+    picture_area = {scr.term_cols, scr.term_rows};
+    picture_generation = raster_generation();
+    picture_list_generation = display_list::generation();
+    picture_shown = true;
+  }
+
+  // Kitty and sixel: the picture once, then only the rectangle that changed.
+  void present_image() {
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+    const uint8_t* px = raster_pixels();
+    if (!picture_shown) picture_sent = {};
+    PixelRect changed = picture_changes(picture_sent, px, rgb);
+    bool whole = picture_sent.pixels.empty();
+    std::string out;
+    if (picture == TermPicture::kitty) {
+      picture_area = term_picture_fit(scr.term_cols, scr.term_rows, px_w, px_h);
+      out = whole ? kitty_picture(px, rgb, kitty_image_id, picture_area.cols, picture_area.rows)
+                  : kitty_patch(px, rgb, kitty_image_id, changed);
+    } else {
+      // One row stays free below the picture: a sixel that reaches the last
+      // row scrolls the screen.
+      picture_area = term_picture_fit(scr.term_cols, std::max(1, scr.term_rows - 1), px_w, px_h);
+      int cell_w = px_w > 0 ? std::max(1, px_w / scr.term_cols) : 8;
+      int cell_h = px_h > 0 ? std::max(1, px_h / scr.term_rows) : 16;
+      out = sixel_picture(px, rgb, picture_area.cols, picture_area.rows, cell_w, cell_h, changed);
+    }
+    if (!out.empty()) tty_write("\x1b[?25l" + out);
+    picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
+    std::memcpy(picture_sent.rgb, rgb, sizeof rgb);
+    picture_generation = raster_generation();
+    picture_list_generation = display_list::generation();
     picture_shown = true;
   }
 
@@ -181,7 +258,11 @@ struct TermBackend : Backend {
         case TermEvent::mode_report:
           if (e.code == 1016 && (e.value == 1 || e.value == 2)) pixel_supported = true;
           break;
-        case TermEvent::device_attrs: probe_done = true; break;
+        case TermEvent::device_attrs:
+          probe_done = true;
+          sixel_ok = e.value == 1;
+          break;
+        case TermEvent::graphics_reply: kitty_graphics_ok = e.value == 1; break;
         case TermEvent::focus_out: mouse.held = 0; break;
         case TermEvent::focus_in: break;
       }

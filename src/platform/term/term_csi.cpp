@@ -202,6 +202,8 @@ void TermKeyDecoder::csi_done(unsigned char final) {
       push(e);
     } else if (p.prefix == '?' && final == 'c') {
       e.kind = TermEvent::device_attrs;
+      // Attribute 4 anywhere in the list: sixel graphics (xterm -ti vt340, foot, mlterm).
+      e.value = (";" + seq.substr(1) + ";").find(";4;") != std::string::npos;
       push(e);
     } else if (p.prefix == '?' && final == 'y' && p.intermediates == "$") {
       e.kind = TermEvent::mode_report;

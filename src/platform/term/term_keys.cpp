@@ -252,12 +252,19 @@ void TermKeyDecoder::byte(unsigned char c) {
     case string_seq:
       if (c == 0x07) state = ground;
       else if (c == 0x1B) state = string_esc;
-      else if (seq.size() < 2) seq += char(c);  // only "has a body" matters
+      else if (seq.size() < 64) seq += char(c);  // enough for a graphics reply
       return;
 
     case string_esc:
       if (c == '\\') {
         state = ground;
+        // ESC _ G i=31;OK ESC \ : kitty answers the graphics query
+        if (seq.rfind("_Gi=31;", 0) == 0) {
+          TermEvent e;
+          e.kind = TermEvent::graphics_reply;
+          e.value = seq.compare(7, 2, "OK") == 0;
+          push(e);
+        }
       } else {
         state = esc;
         byte(c);

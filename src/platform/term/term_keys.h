@@ -16,7 +16,8 @@ struct TermEvent {
     focus_in,
     mouse,        // see the mouse fields
     kitty_flags,  // reply to CSI ?u: the kitty keyboard protocol is there
-    device_attrs, // DA1 reply: the end of the start-up probe
+    device_attrs, // DA1 reply: the end of the start-up probe; value 1: sixel graphics
+    graphics_reply, // reply to the kitty graphics query; value 1: OK
     mode_report,  // DECRPM reply: code is the mode, value its state
   };
   Kind kind = key;

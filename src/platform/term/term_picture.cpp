@@ -27,19 +27,31 @@ const char* term_picture_name(TermPicture p) {
     case TermPicture::sixel: return "sixel";
     case TermPicture::kitty: return "kitty";
     case TermPicture::iterm: return "iterm";
+    case TermPicture::blocks: return "blocks";
     default: return "symbols";
   }
 }
 
 // Terminals announce themselves only through the environment; inside tmux
 // or screen the images would not pass, so symbols are used there.
+bool term_takes_truecolor() {
+  if (env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit")) return true;
+  if (term_picture_multiplexed()) return false;  // only as far as the outer terminal says
+  return std::getenv("KITTY_WINDOW_ID") || env_has("TERM", "kitty") || env_has("TERM", "foot") ||
+         std::getenv("VTE_VERSION") || std::getenv("XTERM_VERSION");
+}
+
+bool term_picture_multiplexed() {
+  return std::getenv("TMUX") || env_has("TERM", "screen") || env_has("TERM", "tmux");
+}
+
 TermPicture term_picture_detect(const std::string& override_name) {
   if (override_name == "kitty") return TermPicture::kitty;
   if (override_name == "sixel") return TermPicture::sixel;
   if (override_name == "iterm") return TermPicture::iterm;
   if (override_name == "symbols") return TermPicture::symbols;
-  if (std::getenv("TMUX") || env_has("TERM", "screen") || env_has("TERM", "tmux"))
-    return TermPicture::symbols;
+  if (override_name == "blocks") return TermPicture::blocks;
+  if (term_picture_multiplexed()) return TermPicture::symbols;
   if (env_is("TERM", "xterm-kitty") || std::getenv("KITTY_WINDOW_ID") ||
       env_is("TERM_PROGRAM", "ghostty"))
     return TermPicture::kitty;

@@ -1,13 +1,19 @@
 // The graphics framebuffer in a terminal: kitty, sixel or iTerm images where
-// the terminal shows them, Unicode symbols otherwise (through libchafa).
+// the terminal shows them; otherwise texts and Braille dots in the cells
+// (term_cells.h), or libchafa's block symbols on request.
 #pragma once
 #include <cstdint>
 #include <string>
 
-enum class TermPicture { symbols, sixel, kitty, iterm };
+enum class TermPicture { symbols, sixel, kitty, iterm, blocks };
 
 // --term-graphics=NAME when given, else what the environment tells.
 TermPicture term_picture_detect(const std::string& override_name);
+// 24-bit colours are understood: COLORTERM says so, or the terminal is one
+// that always takes them (kitty, foot, xterm, VTE-based ones).
+bool term_takes_truecolor();
+// Inside tmux or screen: images would not pass through.
+bool term_picture_multiplexed();
 const char* term_picture_name(TermPicture p);
 
 // The text cells the picture covers at the terminal's top-left.

@@ -1,7 +1,8 @@
 // The window backend: one resizable SDL window shows either the text screen
-// (80 x 25 cells rendered to 640 x 400 with the 8 x 16 font) or the 640 x 480
-// graphics framebuffer, scaled by the largest whole factor that fits, with
-// black borders around it.
+// (80 x 25 cells rendered to 640 x 400 with the 8 x 16 font, centred in a
+// 640 x 480 frame) or the 640 x 480 graphics framebuffer, both scaled by the
+// same largest whole factor that fits, with black borders around it: a
+// picture is as large as the text screen it opened from.
 //
 // Frame sequence: present_text copies the cells and the cursor and marks the
 // frame dirty; graphics_mode switches the logical size and marks it dirty; in
@@ -28,6 +29,9 @@
 #include "platform/window/window_keys.h"
 
 namespace {
+// The text screen's first row in the 640 x 480 frame.
+constexpr int window_text_top = (GR_HEIGHT - TEXT_PIXEL_H) / 2;
+
 constexpr int blink_half_period_ms = 400;
 constexpr std::size_t max_queued_keys = 256;
 constexpr uint32_t opaque = 0xFF000000;
@@ -65,6 +69,10 @@ struct WindowBackend : Backend {
   bool has_text = false, blink_used = false, blink_off = false;
   bool video_up = false, graphics = false, dirty = true;
   uint64_t shown_generation = 0;
+  // The framebuffer as the graphics texture holds it.
+  std::vector<uint8_t> graph_shown = std::vector<uint8_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
+  uint32_t graph_shown_rgb[16] = {};
+  bool graph_shown_valid = false;
   int64_t last_present_ms = -1000;
   int frame_interval_ms = 17;  // 60 Hz until the display says otherwise
   int64_t presents = 0;
@@ -134,8 +142,9 @@ struct WindowBackend : Backend {
     return true;
   }
 
+  // One logical size for both modes, so that both get the same scale.
   void set_logical_size() {
-    SDL_RenderSetLogicalSize(renderer, GR_WIDTH, graphics ? GR_HEIGHT : TEXT_PIXEL_H);
+    SDL_RenderSetLogicalSize(renderer, GR_WIDTH, GR_HEIGHT);
     dirty = true;
   }
 
@@ -202,8 +211,8 @@ struct WindowBackend : Backend {
     SDL_Texture* tex;
     int w = GR_WIDTH, h;
     if (graphics) {
-      raster_to_rgb(pixels.data());
       shown_generation = raster_generation();
+      if (upload_changed_graphics()) return;
       tex = graph_texture, h = GR_HEIGHT;
     } else {
       TextRenderOptions opt;
@@ -218,9 +227,51 @@ struct WindowBackend : Backend {
     }
     for (int i = 0; i < w * h; ++i) pixels[i] |= opaque;
     SDL_UpdateTexture(tex, nullptr, pixels.data(), w * int(sizeof(uint32_t)));
+    finish_frame(tex, h);
+  }
+
+  // The framebuffer rows and columns that changed since the last frame go
+  // to the texture; the rest of it is already there. false: nothing was
+  // shown yet or the palette changed, so the caller uploads it whole.
+  bool upload_changed_graphics() {
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i) | opaque;
+    const uint8_t* px = raster_pixels();
+    bool whole = !graph_shown_valid || std::memcmp(rgb, graph_shown_rgb, sizeof rgb) != 0;
+    std::memcpy(graph_shown_rgb, rgb, sizeof rgb);
+    graph_shown_valid = true;
+    int y1 = GR_HEIGHT, y2 = -1, x1 = GR_WIDTH, x2 = -1;
+    for (int y = 0; y < GR_HEIGHT; ++y) {
+      const uint8_t* a = &graph_shown[std::size_t(y) * GR_WIDTH];
+      const uint8_t* b = px + std::size_t(y) * GR_WIDTH;
+      if (!whole && !std::memcmp(a, b, GR_WIDTH)) continue;
+      int l = 0, r = GR_WIDTH - 1;
+      if (!whole) {
+        while (a[l] == b[l]) ++l;
+        while (a[r] == b[r]) --r;
+      }
+      y1 = std::min(y1, y), y2 = y, x1 = std::min(x1, l), x2 = std::max(x2, r);
+    }
+    std::memcpy(graph_shown.data(), px, graph_shown.size());
+    if (whole) {
+      for (int i = 0; i < GR_WIDTH * GR_HEIGHT; ++i) pixels[i] = rgb[px[i] & 15];
+      SDL_UpdateTexture(graph_texture, nullptr, pixels.data(), GR_WIDTH * int(sizeof(uint32_t)));
+    } else if (y2 >= 0) {
+      int w = x2 - x1 + 1;
+      for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) pixels[std::size_t(y - y1) * w + (x - x1)] = rgb[px[y * GR_WIDTH + x] & 15];
+      SDL_Rect r{x1, y1, w, y2 - y1 + 1};
+      SDL_UpdateTexture(graph_texture, &r, pixels.data(), w * int(sizeof(uint32_t)));
+    }
+    finish_frame(graph_texture, GR_HEIGHT);
+    return true;
+  }
+
+  void finish_frame(SDL_Texture* tex, int h) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, tex, nullptr, nullptr);
+    SDL_Rect where{0, graphics ? 0 : window_text_top, GR_WIDTH, h};
+    SDL_RenderCopy(renderer, tex, nullptr, &where);
     SDL_RenderPresent(renderer);
     last_present_ms = now_ms();
     ++presents;
@@ -272,10 +323,14 @@ struct WindowBackend : Backend {
         set_mouse(e.motion.x, e.motion.y);
         if (mouse.held) mouse_news = true;
         break;
-      case SDL_QUIT: push_key(key::alt_x); break;
+      case SDL_QUIT:
+        if (graphics) plat_close_requested = true;  // the picture ends first
+        else push_key(key::alt_x);
+        break;
       case SDL_WINDOWEVENT: on_window_event(e.window.event); break;
       case SDL_RENDER_DEVICE_RESET:
         create_textures();
+        graph_shown_valid = false;
         dirty = true;
         break;
       case SDL_RENDER_TARGETS_RESET: dirty = true; break;
@@ -311,7 +366,8 @@ struct WindowBackend : Backend {
   // framebuffer) to the PC's mouse space; borders clamp to the edge.
   void set_mouse(int lx, int ly) {
     mouse.x = std::clamp(lx, 0, GR_WIDTH - 1);
-    mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1) : std::clamp(ly, 0, TEXT_PIXEL_H - 1) / 2;
+    mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1)
+                       : std::clamp(ly - window_text_top, 0, TEXT_PIXEL_H - 1) / 2;
   }
 
   void on_button(const SDL_MouseButtonEvent& b) {

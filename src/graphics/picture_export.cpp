@@ -1,0 +1,86 @@
+#include "graphics/picture_export.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "files/files.h"
+#include "platform/display_list.h"
+#include "platform/keycodes.h"
+#include "platform/png_write.h"
+#include "platform/raster.h"
+#include "platform/svg_write.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool ends_with_ci(const std::string& s, const char* tail) {
+  std::size_t n = std::char_traits<char>::length(tail);
+  if (s.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+  return true;
+}
+
+bool write_svg(const std::string& path) {
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << picture_svg(display_list::ops(), rgb);
+  out.close();
+  return bool(out);
+}
+
+bool write_png(const std::string& path) {
+  std::vector<uint32_t> rgb(std::size_t(GR_WIDTH) * GR_HEIGHT);
+  raster_to_rgb(rgb.data());
+  return png_write_rgb(path, GR_WIDTH, GR_HEIGHT, rgb.data());
+}
+
+std::string output_dir() {
+  std::string dir = files_output_dir && *files_output_dir ? file_sys_path(files_output_dir) : "";
+  return dir.empty() ? "." : dir;
+}
+}  // namespace
+
+int picture_export_key() { return key::f(2); }
+
+bool picture_export_file(const std::string& path, std::string& error) {
+  bool svg = ends_with_ci(path, ".svg");
+  if (!svg && !ends_with_ci(path, ".png")) {
+    error = "'" + path + "': the picture is written as .png or .svg";
+    return false;
+  }
+  fs::path target(path);
+  fs::path temp = target.parent_path() /
+                  ("." + target.filename().string() + ".~" + std::to_string(getpid()));
+  bool ok = svg ? write_svg(temp.string()) : write_png(temp.string());
+  std::error_code ec;
+  if (ok) fs::rename(temp, target, ec);
+  if (!ok || ec) {
+    fs::remove(temp, ec);
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  return true;
+}
+
+bool picture_export_numbered(std::string& names, std::string& error) {
+  fs::path dir = output_dir();
+  for (int n = 1; n <= 999; ++n) {
+    char base[16];
+    std::snprintf(base, sizeof base, "vibe-%03d", n);
+    fs::path png = dir / (std::string(base) + ".png"), svg = dir / (std::string(base) + ".svg");
+    std::error_code ec;
+    if (fs::exists(png, ec) || fs::exists(svg, ec)) continue;
+    if (!picture_export_file(png.string(), error) || !picture_export_file(svg.string(), error))
+      return false;
+    names = std::string(base) + ".png, .svg";
+    return true;
+  }
+  error = "vibe-001 ... vibe-999 are all taken";
+  return false;
+}

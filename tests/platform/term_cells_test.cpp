@@ -1,0 +1,144 @@
+// Pictures drawn into terminal cells from the display list and the pixels,
+// and the display list itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp866.h"
+#include "platform/display_list.h"
+#include "platform/raster.h"
+#include "platform/term/term_cells.h"
+
+namespace {
+CellPicture cells_now(int cols, int rows) {
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+  return picture_cells(raster_pixels(), rgb, display_list::ops(), cols, rows);
+}
+
+std::string row_text(const CellPicture& p, int row) { return cell_picture_row_text(p, row); }
+
+bool is_braille(char32_t c) { return c > 0x2800 && c <= 0x28FF; }
+
+// A blue panel with a white frame, a yellow curve, a title and a list of
+// lines 8 pixels apart: the shapes of a result picture.
+void draw_sample() {
+  gr_init();
+  gr_set_fill_style(GR_SOLID_FILL, 1);
+  gr_bar(80, 40, 480, 440);
+  gr_set_color(15);
+  gr_rectangle(80, 40, 480, 440);
+  gr_set_color(14);
+  gr_moveto(100, 400);
+  for (int x = 100; x <= 460; x += 20) gr_lineto(x, 400 - (x - 100) / 2);
+  gr_set_color(15);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  gr_out_text_xy(160, 8, "* FREE VIBRATIONS *");
+  for (int i = 0; i < 6; ++i)
+    gr_out_text_xy(496, 100 + 8 * i, ("M" + std::to_string(i) + " = 0.5").c_str());
+}
+}  // namespace
+
+TEST(DisplayList, LinetoCurveIsOnePolylineAndClearEmptiesIt) {
+  draw_sample();
+  int polylines_of_14 = 0;
+  std::size_t points = 0;
+  for (const GrOp& op : display_list::ops())
+    if (op.kind == GrOp::polyline && op.color == 14) ++polylines_of_14, points = op.points.size();
+  EXPECT_EQ(polylines_of_14, 1);
+  EXPECT_EQ(points, 20u);  // the start and 19 segments
+  gr_clear_device();
+  EXPECT_TRUE(display_list::ops().empty());
+}
+
+TEST(DisplayList, AFillDropsWhatItCovers) {
+  draw_sample();
+  std::size_t before = display_list::ops().size();
+  gr_set_fill_style(GR_SOLID_FILL, 0);
+  gr_bar(490, 90, 639, 200);  // over the list of lines
+  int texts = 0;
+  for (const GrOp& op : display_list::ops())
+    if (op.kind == GrOp::text && op.box.x1 >= 490) ++texts;
+  EXPECT_EQ(texts, 0);
+  EXPECT_LT(display_list::ops().size(), before);
+  // Redrawing the same thing again and again keeps the list as it was.
+  for (int i = 0; i < 1000; ++i) {
+    gr_bar(490, 90, 639, 200);
+    gr_out_text_xy(496, 100, "Time");
+  }
+  EXPECT_LE(display_list::ops().size(), before);
+}
+
+TEST(TermCells, TextsAsCharactersLinesAsBrailleFillsAsBackground) {
+  draw_sample();
+  for (auto [cols, rows] : {std::pair{80, 25}, std::pair{160, 50}, std::pair{120, 40}}) {
+    CellPicture p = cells_now(cols, rows);
+    ASSERT_EQ(p.cols, cols);
+    EXPECT_NE(row_text(p, 11 * rows / GR_HEIGHT).find("* FREE VIBRATIONS *"), std::string::npos)
+        << cols;
+    // Every line of the list is readable, in its order, even where the
+    // lines are closer than a cell row.
+    std::string all;
+    for (int r = 0; r < rows; ++r) all += row_text(p, r) + "\n";
+    std::size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+      std::size_t f = all.find("M" + std::to_string(i) + " = 0.5", at);
+      ASSERT_NE(f, std::string::npos) << cols << "x" << rows << " line " << i << "\n" << all;
+      at = f + 1;
+    }
+    // The curve: Braille cells in its own colour inside the panel.
+    int curve = 0;
+    for (const PictureCell& c : p.cells)
+      if (is_braille(c.glyph) && c.fg == raster_index_rgb(14)) ++curve;
+    EXPECT_GE(curve, cols / 8) << cols;
+    // The panel's inside has the panel colour as background.
+    EXPECT_EQ(p.at(rows / 2, cols / 4).bg, raster_index_rgb(1)) << cols;
+  }
+}
+
+TEST(TermCells, TextTakesNoDotsAndALaterTextWins) {
+  gr_init();
+  gr_set_color(15);
+  gr_out_text_xy(0, 0, "AAAA");
+  gr_out_text_xy(0, 0, "BB");  // drawn over, at the same place
+  CellPicture p = cells_now(80, 25);
+  EXPECT_EQ(row_text(p, 0).substr(0, 4), "BB  ");
+}
+
+TEST(TermCells, UpdateSendsOnlyChangedCells) {
+  draw_sample();
+  CellPicture a = cells_now(80, 25);
+  std::string first = cell_picture_update(nullptr, a, true);
+  EXPECT_GT(first.size(), 2000u);
+  EXPECT_EQ(cell_picture_update(&a, a, true), "");
+  gr_set_color(12);
+  gr_out_text_xy(8, 460, "X");
+  CellPicture b = cells_now(80, 25);
+  std::string change = cell_picture_update(&a, b, false);
+  EXPECT_LT(change.size(), 40u);
+  EXPECT_NE(change.find("\x1b[25;2H"), std::string::npos) << change;
+  EXPECT_NE(change.find("X"), std::string::npos);
+  // A picture of another size is sent whole.
+  EXPECT_GT(cell_picture_update(&a, cells_now(100, 30), true).size(), 2000u);
+}
+
+// Looking again only at the cells over changed pixels gives the same cells
+// as looking at all of them.
+TEST(TermCells, ChangedCellsOnlyGiveTheSamePicture) {
+  draw_sample();
+  CellPicture before = cells_now(80, 25);
+  gr_set_fill_style(GR_SOLID_FILL, 4);
+  gr_bar(300, 200, 340, 230);
+  gr_set_color(15);
+  gr_out_text_xy(300, 210, "OK");
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+  GrRect changed{300, 200, 340, 230};
+  CellPicture part = picture_cells(raster_pixels(), rgb, display_list::ops(), 80, 25, &before,
+                                   &changed);
+  CellPicture all = cells_now(80, 25);
+  for (std::size_t i = 0; i < all.cells.size(); ++i)
+    EXPECT_TRUE(part.cells[i] == all.cells[i]) << "row " << i / 80 << " col " << i % 80 << ": "
+                                              << int(part.cells[i].glyph) << " vs " << int(all.cells[i].glyph);
+  EXPECT_FALSE(part.cells == before.cells);
+}
