@@ -262,7 +262,7 @@ int demo_set_delay(menu_rec*) {
   if (win < 0) return 256;
   w_text_win(win, 1, 1, lang_text(" Demo Delay Time [ sec ] = \0 Время задержки  [ сек ] = "_cp));
   if (demo_delay > 9) demo_delay = 9;  // the field holds one digit
-  get_add(1, 30, &demo_delay, "#");
+  get_add_ex(1, 30, &demo_delay, "#", 1, GF_INT | GF_CLEAR);
   w_show(win);
   const int key = gets_read_current();
   w_close(win);

@@ -103,6 +103,12 @@ check "delay: Left Shift makes it slower" later shiftl/S-end.txt plain/S-end.txt
 check "delay: Right Shift makes it faster" later plain/S-end.txt shiftr/S-end.txt
 check "delay: the same final menus whatever the pace" same_screen plain/S-end.txt slower/S-end.txt
 
+# ---- the delay item: the information window shows the new delay ----
+mkdir -p delay && cp rec/rec.dem delay/
+run delay "<Esc> <Esc> <Alt+S> <Enter> <Enter> s <Enter> 3 <Enter> <snap set> l <Enter> rec.dem <Enter> <snap info> <Esc>"
+check "delay item: the information window shows it" has delay/S-info.txt "Delay Time is [sec]  :  3"
+check "delay item: its check mark" has delay/S-set.txt "►Set   Demo Delay Time"
+
 # ---- broken demo files give their messages ----
 mkdir -p bad && : > bad/empty.dem && printf '1b\n400\n' > bad/nowin.dem
 printf '%s\n%s\n' '# only comments' "$(head -c 10000 /dev/zero | tr '\0' 'z')" > bad/junk.dem
