@@ -120,9 +120,16 @@ void demo_status_mark(bool on, int language) {
     if (saved_col < 0) saved_col = st_col;
     st_col = int16_t(mark.size());
   } else if (keys && saved_col >= 0) {
-    mark = std::string(13, ' ');
+    // The hints go back to their own place: the line is blanked up to the
+    // memory display and the current hint written again there.
+    w_text_win_attr(st, 0, 0, std::string(72, ' ').c_str(), -1);
     st_col = saved_col;
     saved_col = -1;
+    // The status line keeps the pointer it was given: the same text again.
+    const char* hint = st_get_hint();
+    st_say("", -1);
+    st_say(hint, -1);
+    return;
   }
   w_text_win_attr(st, 0, 0, mark.c_str(), -1);
 }

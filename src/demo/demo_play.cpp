@@ -63,12 +63,15 @@ void finished_message(const demo_record* d) {
   const int st = st_get_window();
   if (st <= 0 || !w_is_open(st)) return;
   demo_status_mark(false);
-  const std::string previous = st_get_hint() ? st_get_hint() : "";
-  std::string text = "Demo Session " + demo_base_name(d->name) + " Finished.";
+  // The status line keeps the pointer it is given: the message lives on,
+  // and the previous text is given back as the pointer it was.
+  const char* previous = st_get_hint();
+  static std::string text;
+  text = "Demo Session " + demo_base_name(d->name) + " Finished.";
   st_say(text.c_str(), -1);
   time_wait(150);
   st_say("", -1);
-  st_say(previous.c_str(), -1);
+  st_say(previous, -1);
 }
 
 void after_last_demo() {

@@ -46,8 +46,7 @@ void text_wait(const demo_window* w) {
   demo_wait_enter();
   if (status) {
     w_text_win_attr(st, 0, 30, std::string(std::strlen(press_enter), ' ').c_str(), -1);
-    const std::string hint = st_get_hint() ? st_get_hint() : "";
-    st_say(hint.c_str(), -1);
+    st_say(st_get_hint(), -1);  // the same pointer: the status line keeps it
   }
 }
 
