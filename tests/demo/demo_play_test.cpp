@@ -3,12 +3,15 @@
 // explanation windows and the recorder's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "demo/demo.h"
+#include "graphics/plot.h"
+#include "platform/raster.h"
 #include "platform/platform.h"
 #include "support/tui_session.h"
 #include "tui/core.h"
@@ -23,7 +26,17 @@ const std::string guard = " <wait 900000> q";
 std::string status_seen;  // the status row whenever it said "Finished"
 std::vector<Cell> window_cells;  // the screen while an explanation window waited
 
+int box_drawn = 0;  // the most pixels seen drawn in the box area during a wait
+
+int box_pixels() {
+  int n = 0;
+  for (int y = 100; y < 180; ++y)
+    for (int x = 50; x < 300; ++x) n += raster_pixels()[y * GR_WIDTH + x] != 0;
+  return n;
+}
+
 void watch() {
+  if (plat_in_graphics()) box_drawn = std::max(box_drawn, box_pixels());
   const std::string row = screen_text(24, 0, 80);
   if (row.find("Finished") != std::string::npos) status_seen = row;
   for (int r = 0; r < SCREEN_ROWS && window_cells.empty(); ++r)
@@ -52,6 +65,7 @@ class DemoPlay : public ::testing::Test {
     demo_install();
     demo_delay = 1;
     status_seen.clear();
+    box_drawn = 0;
     window_cells.clear();
   }
   void TearDown() override {
@@ -181,6 +195,44 @@ TEST_F(DemoPlay, ManualModeWaitsForEnter) {
   demo_start(load("400\nread me\nEOC\n31\n"), 2);
   EXPECT_EQ(key_get(), '1');  // a and b do not end the window; Enter does
   EXPECT_EQ(key_get(), 'q');
+}
+
+// A nested demo runs on top and the outer one goes on after it; from then on
+// the outer demo's graphics windows are not shown and stay unconsumed.
+void picture_screen() {
+  plot_ctx = &plot_record;
+  plat_graphics_mode(true);
+  gr_init();
+  plot_params();
+  plot_layout();
+}
+
+TEST_F(DemoPlay, GraphicsWindowOverAPicture) {
+  start("");
+  picture_screen();
+  demo_record* d = load("800 100 50\nover \xdc" "the\xdc picture\nEOC\n31\n");
+  demo_start(d, 1);
+  EXPECT_EQ(key_get(), '1');
+  EXPECT_EQ(d->cur_window, nullptr);  // shown and passed
+  EXPECT_GT(box_drawn, 1000);         // the box was there while it waited
+  EXPECT_EQ(box_pixels(), 0);         // and the picture under it is back
+  plat_graphics_mode(false);
+}
+
+TEST_F(DemoPlay, NestedDemoThenTheOuterGoesOnWithoutGraphicsWindows) {
+  start("");
+  picture_screen();
+  demo_record* outer = load("32\n800\npicture\nEOC\n33\n");
+  demo_start(outer, 1);
+  demo_start(load("31\n"), 2);  // the outermost demo's mode stays
+  EXPECT_EQ(demo_mode, 1);
+  EXPECT_EQ(demo_playing->outer, outer);
+  EXPECT_EQ(key_get(), '1');
+  EXPECT_EQ(key_get(), '2');  // the inner demo ended: the outer goes on
+  EXPECT_EQ(demo_playing, outer);
+  EXPECT_EQ(key_get(), '3');
+  EXPECT_EQ(outer->cur_window, outer->first_window);
+  plat_graphics_mode(false);
 }
 
 TEST_F(DemoPlay, RecorderWritesTypedKeysAndEndsOnTheChord) {

@@ -55,6 +55,14 @@ run chord "$write <Esc> <Esc> <Space> <shift LCA> <Enter> <shift none>"
 check "chord: the end line follows the two keys" \
   test "$(grep -v '^# [KPY(ck]' chord/rec.dem | grep -v '^#$' | tr '\n' '|')" = "  1b|  1b|# EOF <rec.dem>|"
 
+# ---- while recording a demo can only be inspected ----
+mkdir -p inspect && cp rec/rec.dem inspect/old.dem
+run inspect "$write l <Enter> old.dem <Enter> <snap info> <Down> <Enter> <snap after> <Alt+F10> <Enter>"
+check "inspect: two choices only" lacks inspect/S-info.txt "Infinity Loop"
+check "inspect: ... Cancel and the automatic run" has inspect/S-info.txt "Run Demo and Restore (Automatic mode)"
+check "inspect: the choice runs nothing" lacks inspect/S-after.txt "►Load"
+check "inspect: recording goes on" has inspect/S-after.txt "►Write"
+
 # ---- a demo named on the command line, with upper-case extension ----
 mkdir -p cli && printf '#!language en\n119\nd\n' > cli/LESSON.DEM
 run cli "" LESSON.DEM
