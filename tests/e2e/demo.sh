@@ -57,7 +57,8 @@ check "chord: the end line follows the two keys" \
 
 # ---- while recording a demo can only be inspected ----
 mkdir -p inspect && cp rec/rec.dem inspect/old.dem
-run inspect "$write l <Enter> old.dem <Enter> <snap info> <Down> <Enter> <snap after> <Alt+F10> <Enter>"
+# (while recording a snapshot shows the screen before the key ahead of it)
+run inspect "$write l <Enter> old.dem <Enter> <Down> <snap info> <Enter> <Down> <snap after> <Alt+F10> <Enter>"
 check "inspect: two choices only" lacks inspect/S-info.txt "Infinity Loop"
 check "inspect: ... Cancel and the automatic run" has inspect/S-info.txt "Run Demo and Restore (Automatic mode)"
 check "inspect: the choice runs nothing" lacks inspect/S-after.txt "►Load"
