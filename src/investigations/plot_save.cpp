@@ -9,6 +9,7 @@
 #include "files/files.h"
 #include "graphics/plot.h"
 #include "graphics/plot_file.h"
+#include "investigations/investigations.h"
 #include "investigations/picture_texts.h"
 #include "investigations/results_display.h"
 #include "platform/platform.h"
@@ -202,9 +203,8 @@ int plot_save_item(menu_rec*) {
   const char* chosen = get_file_name("*.PLO", 1);
   if (!chosen) return 256;
   const std::string name = file_sys_path(chosen);
-  if (cur_problem->points[k] < 2) {
-    msg_box(lang_text(" * Message * \0 Сообщение"_cp),
-            lang_text(" No Arrays to Draw.\0 Нет массивов для рисования."_cp));
+  if (cur_problem->points[k] < 2) {  // as the picture does: the single point's listing
+    solution_list(k);
     return 256;
   }
   progress_win = w_open(9, 15, 11, 66, lang_text("Save in PLOT Format\0Запись в формате PLOT"_cp));
