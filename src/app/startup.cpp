@@ -103,6 +103,7 @@ void start(int argc, char** argv) {
 // The result buffers go before the window library takes its leave, so that
 // its count of live blocks shows only what was really left behind.
 void finish() {
+  demo_done();
   dict_done();
   music_free();
   menu_style_delete("STDHORIZ");

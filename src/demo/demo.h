@@ -76,6 +76,9 @@ bool demo_file_name(const char* arg);
 void demo_end();
 // Hooks the player into the key reader; called once at start-up.
 void demo_install();
+// At the program's end: a recording gets its end line, running demos are freed
+// (a demo's own keys may quit the program).
+void demo_done();
 extern void (*demo_reset_hook)();  // puts the problem back at a demo's start
 
 // Starts a loaded demo in a run mode (1..3): what demo_load does after the

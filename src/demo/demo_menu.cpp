@@ -264,6 +264,17 @@ void demo_record_key(int key) {
   }
 }
 
+void demo_done() {
+  if (record_stream) {
+    demo_write_end(record_stream, record_name.c_str());
+    std::fclose(record_stream);
+    record_stream = nullptr;
+  }
+  demo_recording = 0;
+  while (demo_playing) demo_end();
+  pending_file.clear();
+}
+
 int demo_set_delay(menu_rec*) {
   const int win = w_open(10, 20, 14, 60, lang_text(" Set Delay Time \0 Установка времени задержки "_cp));
   if (win < 0) return 256;

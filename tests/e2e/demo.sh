@@ -118,6 +118,15 @@ run delay "<Esc> <Esc> <Alt+S> <Enter> <Enter> s <Enter> 3 <Enter> <snap set> l 
 check "delay item: the information window shows it" has delay/S-info.txt "Delay Time is [sec]  :  3"
 check "delay item: its check mark" has delay/S-set.txt "►Set   Demo Delay Time"
 
+# ---- the program's end: a demo that quits it, a recording left running ----
+mkdir -p quit && printf '12d\n14d\nd\n' > quit/q.dem
+run quit "" q.dem
+check "a demo's own Alt+X: a normal end" test "$?" -eq 0
+check "... with every block given back" lacks quit/out.txt "kz_alocnt"
+run quitrec "$write <Esc> <Esc> <Alt+X> <Right> <Enter>"
+check "quitting while recording: a normal end" test "$?" -eq 0
+check "... and the file gets its end line" test "$(tail -1 quitrec/rec.dem)" = "# EOF <rec.dem>"
+
 # ---- broken demo files give their messages ----
 mkdir -p bad && : > bad/empty.dem && printf '1b\n400\n' > bad/nowin.dem
 printf '%s\n%s\n' '# only comments' "$(head -c 10000 /dev/zero | tr '\0' 'z')" > bad/junk.dem
