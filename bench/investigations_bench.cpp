@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "investigations/batch.h"
 #include "investigations/batch_setup.h"
 #include "investigations/investigations.h"
 #include "platform/platform.h"
@@ -66,4 +67,28 @@ void BM_Run(benchmark::State& state) {
 BENCHMARK(BM_Run)
     ->ArgsProduct({{INV_EIGENS, INV_HARMONICS, INV_DYNAMICS}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
+// Whole batch runs in the process, the CSV written to /dev/null: one point
+// (set-up, matrix test, one eigen point, one row) and a range of 10^5 points
+// in blocks of 100. The range should cost at most twice 10^5 one-point runs,
+// and per point about what the 100-point run above costs.
+void BM_BatchEigens(benchmark::State& state) {
+  const long points = state.range(0);
+  if (!platform_ready) {
+    plat_options.backend = "headless";
+    std::string error;
+    if (!plat_open(error)) std::abort();
+    platform_ready = true;
+  }
+  results_buffers_free();  // the batch takes its own
+  BatchOptions b;
+  batch_option("--batch=eigens", b);
+  batch_option("--variant=elec:1", b);
+  batch_option(points == 1 ? "--range=2:2:1" : "--range=1:4:" + std::to_string(points), b);
+  batch_option("--out=/dev/null", b);
+  for (auto _ : state)
+    if (batch_main(b) != 0) state.SkipWithError("the batch failed");
+  state.SetItemsProcessed(state.iterations() * points);
+  if (!results_buffers_alloc()) std::abort();  // for the runs above, should they follow
+}
+BENCHMARK(BM_BatchEigens)->Arg(1)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace

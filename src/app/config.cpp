@@ -7,6 +7,9 @@
 #include <strings.h>
 
 #include "demo/demo.h"
+#include "files/files.h"
+#include "platform/regular_file.h"
+#include "tui/core.h"
 #include "tui/window.h"
 
 char file_hlp_name[CFG_TEXT_MAX + 1];
@@ -31,27 +34,41 @@ void set_switch(int16_t& setting, const std::string& value) {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// Of an overlong line this much is kept (far more than a setting holds),
+// so that a huge file without line ends cannot fill the memory.
+constexpr std::size_t LINE_KEEP = 4096;
+
 // Reads one whole line, however long, so that an overlong line never spills
 // into the next setting. `had_end` tells whether a line end was read.
 bool read_line(FILE* f, std::string& line, bool& had_end) {
   line.clear();
   had_end = false;
+  bool any = false;
   int c;
   while ((c = std::fgetc(f)) != EOF) {
+    any = true;
     if (c == '\n') {
       had_end = true;
       return true;
     }
-    line += char(c);
+    if (line.size() < LINE_KEEP) line += char(c);
   }
-  return !line.empty();
+  return any;
 }
 }  // namespace
 
 int cfg_read(const char* file_name) {
+  bool not_regular = false;
+  FILE* f = plat_fopen_regular(file_name, &not_regular);
   std::error_code ec;
-  if (std::filesystem::is_directory(file_name, ec)) return 1;
-  FILE* f = std::fopen(file_name, "r");
+  if (not_regular && !std::filesystem::is_directory(file_name, ec)) {
+    // The message is CP866, the name as the system gave it.
+    const std::string text = cp866_plain_utf8(lang_text(
+        "?W-Configuration File <%s> is not a regular File.\n\0"
+        "?W-Файл конфигурации <%s> - не обычный файл.\n"_cp));
+    std::printf(text.c_str(), file_name);
+    std::fflush(stdout);
+  }
   if (!f) return 1;
   int counter = 0;
   std::string line;

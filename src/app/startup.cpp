@@ -19,6 +19,11 @@
 #include "tui/core.h"
 #include "tui/mouse.h"
 #include "userproblem/dict.h"
+#include "userproblem/c_module.h"
+#include "userproblem/gen_c.h"
+#include "userproblem/user_variant.h"
+#include "userproblem/uv_menu.h"
+#include "userproblem/var_file.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
@@ -38,6 +43,19 @@ void buffers_alloc() {
 }
 
 void buffers_free() { results_buffers_free(); }
+
+// The user variant: order 2, nothing entered; it lives for one pass.
+void connect_user_problem() {
+  uv_startup();
+  app_actions.uv_create_new = uv_create_new;
+  app_actions.var_read = var_read;
+  app_actions.uv_edit_current = uv_edit_current;
+  app_actions.uv_select = uv_select;
+  app_actions.var_write = var_write;
+  app_actions.gen_c_source = gen_c_source;
+  gen_c_offer_load = c_module_offer;
+  uv_release_hook = uv_release;
+}
 
 void problem_reset() {
   problem_defaults();
@@ -94,6 +112,7 @@ void start(int argc, char** argv) {
   register_keys();
   key_config_info_hook = chains_show;
   dict_init();
+  connect_user_problem();
   app_reset_hook = problem_reset;
   demo_reset_hook = problem_reset;
   demo_install();
@@ -104,6 +123,7 @@ void start(int argc, char** argv) {
 // its count of live blocks shows only what was really left behind.
 void finish() {
   demo_done();
+  uv_release();
   dict_done();
   music_free();
   menu_style_delete("STDHORIZ");

@@ -35,7 +35,7 @@ std::string pad(std::string s, std::size_t n) {
 // Columns 0 to 11: an 8.3 file name as base and extension, anything else
 // (directories, longer names) as it is, a cut one ending in '~'.
 std::string name_columns(const BrowserEntry& e) {
-  const std::string shown = file_display_name(e.name);
+  const std::string shown = file_grid_name(file_display_name(e.name));
   const std::size_t dot = shown.rfind('.');
   if (!e.is_dir && dot != 0) {
     std::string base = dot == std::string::npos ? shown : shown.substr(0, dot);
@@ -92,7 +92,7 @@ struct SortItem {
 SortItem sort_item(BrowserEntry& e, int key) {
   SortItem item;
   item.entry = &e;
-  const std::string shown = file_display_name(e.name);
+  const std::string shown = file_grid_name(file_display_name(e.name));
   if (key == SORT_NAME) item.text = upper(shown);
   else if (key == SORT_EXT) item.text = upper(extension_of(shown));
   else if (key == SORT_SIZE) item.number = e.size;
@@ -167,7 +167,7 @@ bool browser_read(const fs::path& dir, const char* pattern, BrowserListing& out)
     std::error_code ec2;
     e.is_dir = it->is_directory(ec2);
     if (!e.is_dir && !(it->is_regular_file(ec2) &&
-                       file_match(pattern, file_display_name(e.name).c_str())))
+                       file_match(pattern, file_grid_name(file_display_name(e.name)).c_str())))
       continue;
     stamp(e, it->path());
     (e.is_dir ? out.entries : files).push_back(std::move(e));

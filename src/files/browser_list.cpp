@@ -94,7 +94,7 @@ std::string header() {
 }
 
 std::string title_of(const BrowserListing& l) {
-  std::string t = file_display_name(l.dir.string());
+  std::string t = file_grid_name(file_display_name(l.dir.string()));
   if (t.size() > 37) t = "..." + t.substr(t.size() - 34);
   return t;
 }

@@ -41,6 +41,7 @@ bool is_pattern(const std::string& text) {
 
 // A long name keeps its end, so that the box fits on the screen.
 void warn(const char* pair, std::string name) {
+  name = file_grid_name(name);
   if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
   std::vector<char> buf(name.size() + 64);
   std::snprintf(buf.data(), buf.size(), lang_text(pair), name.c_str());
@@ -49,6 +50,8 @@ void warn(const char* pair, std::string name) {
 
 const char* const cannot_create = "Cannot create File <%s>.\0Нельзя создать файл <%s>."_cp;
 const char* const cannot_open = "Cannot open File <%s>.\0Нельзя открыть файл <%s>."_cp;
+const char* const not_regular =
+    "<%s> is not a regular File.\0<%s> - не обычный файл."_cp;
 
 bool dir_writable(const fs::path& p) {
   fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
@@ -71,6 +74,11 @@ Verdict judge(const std::string& text, int new_file) {
   const fs::path p = file_sys_path(text);
   std::error_code ec;
   if (fs::exists(p, ec) && !fs::is_directory(p, ec)) {
+    // A pipe or a device is neither read (it may never end) nor replaced.
+    if (!fs::is_regular_file(p, ec)) {
+      warn(new_file ? cannot_create : not_regular, text);
+      return Verdict::again;
+    }
     if (new_file ? dir_writable(p) : ::access(p.c_str(), R_OK) == 0) return Verdict::take;
     warn(new_file ? cannot_create : cannot_open, text);
     return Verdict::again;

@@ -28,5 +28,12 @@ bool file_match(const char* pattern, const char* name);
 
 // CP866 to UTF-8 with the control characters kept (for messages and paths).
 std::string cp866_plain_utf8(const std::string& text);
+// file_display_name keeps every byte of a system name: what CP866 lacks
+// (other scripts, invalid UTF-8, control characters) is held as marked
+// bytes, so file_sys_path(file_display_name(s)) == s for every s. Such a
+// name is for opening files; file_grid_name gives the text to show.
 std::string file_sys_path(const std::string& cp866_name);
 std::string file_display_name(const std::string& sys_name);
+// What a name looks like on the screen: each character CP866 lacks as its
+// Latin base letter or '?', with no marks left.
+std::string file_grid_name(const std::string& cp866_name);

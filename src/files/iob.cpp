@@ -55,7 +55,7 @@ std::string medium_of(const std::string& sys_path) {
 // true: try again. An abort ends the program by the fatal path, which
 // gives the terminal back first.
 bool ask_retry(int err, bool writing, const std::string& sys_path) {
-  const std::string medium = file_display_name(medium_of(sys_path));
+  const std::string medium = file_grid_name(file_display_name(medium_of(sys_path)));
   hard_error_drive = medium.c_str();
   // A character device (a printer, a terminal) is not a disk.
   struct stat st {};
@@ -131,11 +131,13 @@ int iob_open_path(const std::string& sys_path, int flags, int mode) {
 
 int iob_create_new(const char* name, int verbose) {
   const std::string path = file_sys_path(name);
-  // Only a file is taken away; a device or directory of that name stays.
+  // Only a file is taken away; a device, pipe or directory of that name
+  // stays, and is not written either.
   struct stat st {};
+  int fd = -1;
   if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
     ::unlink(path.c_str());
-  const int fd = iob_open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (::lstat(path.c_str(), &st) != 0) fd = iob_open_path(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd <= 0) {
     iob_say_name("\n?IOB-W-CREATE File <%s> Failure.\n\0\n?IOB Ошибка создания файла <%s>.\n"_cp,
                  name);
@@ -150,11 +152,26 @@ int iob_create_new(const char* name, int verbose) {
 }
 
 int iob_open_old(const char* name, int verbose) {
-  const int fd = iob_open_path(file_sys_path(name), O_RDONLY, 0);
-  if (fd <= 0) {
+  // Taken only when the descriptor is a regular file: a device never ends.
+  // A device or pipe by name is not even opened; one that takes the name's
+  // place in between is caught on the descriptor, opened without waiting (a
+  // pipe's open would wait for a writer for ever).
+  const std::string path = file_sys_path(name);
+  struct stat st {};
+  const bool by_name = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  const int fd = by_name ? -1 : iob_open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd <= 0 && !by_name) {
     iob_say_name("\n?IOB-W-File <%s> NOT Found.\n\0\n?IOB Файл <%s> не найден.\n"_cp, name);
     return 0;
   }
+  if (by_name || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd > 0) ::close(fd);
+    iob_say_name("\n?IOB-W-File <%s> is NOT a Regular File.\n\0"
+                 "\n?IOB Файл <%s> не является обычным файлом.\n"_cp,
+                 name);
+    return 0;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (verbose) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d", fd);

@@ -35,11 +35,28 @@ bool iob_device_error(int err);
 // ---- saving over an existing file ----------------------------------------------
 // The new contents go to a temporary file beside the target; only a complete
 // write is renamed over it, so a failing write leaves the old file as it was.
+// An existing target must be a regular file (a link to one is followed); a
+// device, pipe or directory of that name is never replaced. The temporary
+// file goes away on every path: finish, abandon, the record's end, exit.
 struct SafeSave {
-  std::string target;     // CP866, as the caller named it
-  std::string temp_path;  // file system path of the temporary file
+  std::string target;      // CP866, as the caller named it (for messages)
+  std::string sys_target;  // the file system path renamed over
+  std::string temp_path;   // file system path of the temporary file
   int unit = 0;
+  SafeSave() = default;
+  SafeSave(const SafeSave&) = delete;
+  SafeSave& operator=(const SafeSave&) = delete;
+  ~SafeSave();
 };
+// Without messages: the unit of the temporary file beside sys_target, or -1
+// with errno (EISDIR, EINVAL for a target that is not a regular file).
+int safe_save_begin(SafeSave& save, const std::string& sys_target);
+// Renames the temporary file (its unit already closed by the caller) over
+// the target; false when that failed (the temporary file is gone then too).
+bool safe_save_commit(SafeSave& save);
+// Takes the temporary file away; the caller closes its unit.
+void safe_save_abandon(SafeSave& save);
+// With the file layer's messages; name is CP866.
 int safe_save_create(SafeSave& save, const char* name, int verbose);  // unit, or 0
 // unit: the unit as the caller has it now (0 after a failed transfer).
 // Returns 0 when the target holds the new contents, -1 when it was left as

@@ -1,13 +1,20 @@
 // Saving over an existing file without losing it: the new contents are
 // written to a temporary file in the same directory (so the rename stays on
-// one file system) and renamed over the target only when complete.
+// one file system) and renamed over the target only when complete. Every
+// way out of a save takes the temporary file away: the finish, the
+// record's end, and the program's end (an Abort in the disk-error window
+// leaves through exit).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
 #include "files/iob.h"
@@ -20,36 +27,101 @@ namespace {
 const char* const create_failure =
     "\n?IOB-W-CREATE File <%s> Failure.\n\0\n?IOB Ошибка создания файла <%s>.\n"_cp;
 
+// The temporary files of the saves under way; never destroyed, so that the
+// exit handler still finds it.
+std::vector<std::string>& live_temps() {
+  static auto* live = new std::vector<std::string>;
+  return *live;
+}
+
+// The names carry the saving process's id: a forked child that exits
+// leaves its parent's saves alone.
+void remove_live_temps() {
+  const std::string mine = ".~" + std::to_string(long(::getpid())) + ".";
+  for (const std::string& t : live_temps())
+    if (t.find(mine) != std::string::npos) ::unlink(t.c_str());
+  live_temps().clear();
+}
+
+void forget(const std::string& temp) {
+  auto& live = live_temps();
+  live.erase(std::remove(live.begin(), live.end(), temp), live.end());
+}
+
 // A hidden name beside the target, so the browser does not list it.
-std::string temp_beside(const std::string& sys_target, int attempt) {
-  const fs::path t(sys_target);
+std::string temp_beside(const fs::path& target, int attempt) {
   char tail[48];
   std::snprintf(tail, sizeof tail, ".~%ld.%d", long(::getpid()), attempt);
-  return (t.parent_path() / ("." + t.filename().string() + tail)).string();
+  return (target.parent_path() / ("." + target.filename().string() + tail)).string();
+}
+
+// The path that is renamed over: an existing link is followed, so that the
+// link stays and the file it names gets the new contents.
+bool rename_target(const std::string& sys_target, fs::path& out, struct stat& old) {
+  out = sys_target;
+  if (::stat(sys_target.c_str(), &old) != 0) {
+    old = {};
+    return errno == ENOENT;  // a new file
+  }
+  if (!S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;  // a device or pipe is not replaced
+    return false;
+  }
+  std::error_code ec;
+  const fs::path real = fs::canonical(sys_target, ec);
+  if (!ec) out = real;
+  return true;
 }
 }  // namespace
 
-int safe_save_create(SafeSave& save, const char* name, int verbose) {
-  save.target = name;
-  save.temp_path.clear();
-  save.unit = 0;
-  const std::string sys = file_sys_path(name);
-  std::error_code ec;
-  if (fs::is_directory(sys, ec)) {
-    iob_say_name(create_failure, name);
-    return 0;
-  }
-  for (int attempt = 0; attempt < 100 && save.unit <= 0; ++attempt) {
-    const std::string temp = temp_beside(sys, attempt);
+SafeSave::~SafeSave() { safe_save_abandon(*this); }
+
+int safe_save_begin(SafeSave& save, const std::string& sys_target) {
+  safe_save_abandon(save);
+  static const bool registered = std::atexit(remove_live_temps) == 0;
+  (void)registered;
+  fs::path target;
+  struct stat old {};
+  if (!rename_target(sys_target, target, old)) return -1;
+  save.sys_target = target.string();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp = temp_beside(target, attempt);
     const int fd = iob_open_path(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd > 0) {
+      if (old.st_mode) ::fchmod(fd, old.st_mode & 07777);  // the old file's permissions stay
       save.temp_path = temp;
       save.unit = fd;
-    } else if (errno != EEXIST) {
-      break;
+      live_temps().push_back(temp);
+      return fd;
     }
+    if (errno != EEXIST) return -1;
   }
-  if (save.unit <= 0) {
+  return -1;
+}
+
+bool safe_save_commit(SafeSave& save) {
+  if (save.temp_path.empty()) return false;
+  const bool done = ::rename(save.temp_path.c_str(), save.sys_target.c_str()) == 0;
+  if (done) {
+    forget(save.temp_path);
+    save.temp_path.clear();
+  } else {
+    safe_save_abandon(save);
+  }
+  return done;
+}
+
+void safe_save_abandon(SafeSave& save) {
+  save.unit = 0;
+  if (save.temp_path.empty()) return;
+  ::unlink(save.temp_path.c_str());
+  forget(save.temp_path);
+  save.temp_path.clear();
+}
+
+int safe_save_create(SafeSave& save, const char* name, int verbose) {
+  save.target = name;
+  if (safe_save_begin(save, file_sys_path(name)) <= 0) {
     iob_say_name(create_failure, name);
     return 0;
   }
@@ -74,14 +146,13 @@ int safe_save_finish(SafeSave& save, int unit) {
   } else {
     iob_close(unit);
   }
-  save.unit = 0;
+  save.unit = 0;  // closed above, or by the file layer after a failed transfer
   if (save.temp_path.empty()) return -1;
-  if (complete && ::rename(save.temp_path.c_str(), file_sys_path(save.target).c_str()) == 0) {
-    save.temp_path.clear();
-    return 0;
+  if (!complete) {
+    safe_save_abandon(save);
+    return -1;
   }
-  if (complete) iob_say_name(create_failure, save.target);
-  ::unlink(save.temp_path.c_str());
-  save.temp_path.clear();
+  if (safe_save_commit(save)) return 0;
+  iob_say_name(create_failure, save.target);
   return -1;
 }

@@ -20,8 +20,9 @@
 
 namespace {
 void panel6(const char* pair, const char* name) {
-  std::vector<char> buf(std::strlen(name) + 96);
-  std::snprintf(buf.data(), buf.size(), lang_text(pair), name);
+  const std::string shown = file_grid_name(name);
+  std::vector<char> buf(shown.size() + 96);
+  std::snprintf(buf.data(), buf.size(), lang_text(pair), shown.c_str());
   plot_panel_message(PANEL_STATUS, buf.data());
 }
 

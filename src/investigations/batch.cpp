@@ -1,8 +1,14 @@
 #include "investigations/batch.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
 #include <string>
 
+#include "files/iob.h"
+#include "investigations/batch_blocks.h"
 #include "investigations/batch_setup.h"
 #include "investigations/investigations.h"
 #include "problem/problem.h"
@@ -12,6 +18,8 @@
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/window.h"
+#include "userproblem/dict.h"
+#include "userproblem/user_variant.h"
 
 namespace {
 int complain(const std::string& text) {
@@ -26,24 +34,54 @@ void answer_with(int key) {
   key_stuff(key);
 }
 
-void write_csv(std::FILE* out, int k) {
+// ",%.17g" as printf writes it, without its cost per call (a range of 10^7
+// points writes 7 * 10^7 numbers).
+char* put_number(char* at, double v) {
+  *at++ = ',';
+  return std::to_chars(at, at + 25, v, std::chars_format::general, 17).ptr;
+}
+
+// The rows of the block in the buffers, with their points counted over the
+// whole range.
+void write_rows(std::FILE* out, int k) {
+  const int n = cur_problem->nstsv;
+  const int sets = vary_begin(k, 0);
+  const int points = cur_problem->points[k];
+  const long first = batch_block_first();
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    for (int p = batch_block_skip(); p < points; ++p) {
+      char line[40 + 7 * 26];
+      char* at = line + std::snprintf(line, 40, "%d,%ld", s, first + p);
+      at = put_number(at, arg_array[p]);
+      for (int i = 0; i < n; ++i) {
+        at = put_number(at, result1[s][i][p]);
+        at = put_number(at, result2[s][i][p]);
+      }
+      *at++ = '\n';
+      std::fwrite(line, 1, size_t(at - line), out);
+    }
+  }
+  vary_end();
+}
+
+int run(int k);
+
+// The header and the rows of the run made, then each further block of a
+// range beyond 100 points, run and written in turn. -> 0, or the status of
+// a block that did not complete (said on standard error).
+int write_csv(std::FILE* out, int k) {
   const int n = cur_problem->nstsv;
   std::fprintf(out, "set,point,arg");
   for (int i = 1; i <= n; ++i) std::fprintf(out, ",r1_%d,r2_%d", i, i);
   std::fprintf(out, "\n");
-  const int sets = vary_begin(k, 0);
-  const int points = cur_problem->points[k];
-  for (int s = 0; s < sets; ++s) {
-    cur_set = int16_t(s);
-    if (!vary_set_ok()) continue;
-    for (int p = 0; p < points; ++p) {
-      std::fprintf(out, "%d,%d,%.17g", s, p, arg_array[p]);
-      for (int i = 0; i < n; ++i)
-        std::fprintf(out, ",%.17g,%.17g", result1[s][i][p], result2[s][i][p]);
-      std::fprintf(out, "\n");
-    }
-  }
-  vary_end();
+  do {
+    write_rows(out, k);
+    if (!batch_block_next()) return 0;
+    answer_with(key::enter);  // as before the first block
+  } while (run(k) == 0);
+  return 2;
 }
 
 bool any_set_done(int k) {
@@ -80,6 +118,46 @@ int run(int k) {
   return 0;
 }
 
+// Nobody is there to answer the disk-error window: the write just fails.
+int no_questions(int, int) { return HARD_FAIL; }
+
+// The CSV on standard output, or in the named file. A file (new or old) is
+// written beside itself and renamed over the old one when complete, so a
+// full disk or a block that does not complete keeps the old file; a device
+// or pipe (/dev/stdout) is written directly. -> 0, or 2 with a message.
+int write_out(const std::string& name, int k) {
+  const std::string shown = name.empty() ? std::string("standard output") : name;
+  auto cannot = [&] { return complain("cannot write '" + shown + "'"); };
+  if (name.empty()) {
+    const int status = write_csv(stdout, k);
+    return std::fflush(stdout) == 0 ? status : cannot();
+  }
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    std::FILE* out = std::fopen(name.c_str(), "w");
+    if (!out) return cannot();
+    const int status = write_csv(out, k);
+    return std::fclose(out) == 0 ? status : cannot();
+  }
+  const auto hook = hard_error_hook;
+  hard_error_hook = no_questions;
+  SafeSave save;
+  const int fd = safe_save_begin(save, name);
+  hard_error_hook = hook;
+  if (fd <= 0) return cannot();
+  std::FILE* out = ::fdopen(fd, "w");
+  if (!out) {
+    ::close(fd);
+    return cannot();
+  }
+  const int status = write_csv(out, k);
+  bool ok = std::fflush(out) == 0 && !std::ferror(out);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  if (status != 0) return status;  // the record takes the temporary file away
+  return ok && safe_save_commit(save) ? 0 : cannot();
+}
+
 std::string option_value(const BatchOptions& batch, const char* name) {
   std::string found;
   for (const auto& [option, value] : batch.options)
@@ -102,6 +180,10 @@ int batch_main(const BatchOptions& batch) {
   kz_init(0);
   std::string error;
   int status = batch_setup(batch, k, error) ? 0 : complain(error);
+  if (status == 0 && batch_points > MAX_POINTS && !option_value(batch, "picture").empty())
+    status = complain("--picture draws at most 100 points; --range asks for " +
+                      std::to_string(batch_points));
+  if (status == 0 && !batch_blocks_begin(k, batch_points, error)) status = complain(error);
   if (status == 0) {
     // The matrix test's window, should it appear, is left with "OK".
     answer_with(key::enter);
@@ -109,17 +191,14 @@ int batch_main(const BatchOptions& batch) {
   }
   if (status == 0) {
     const std::string name = out_file(batch);
-    std::FILE* out = name.empty() ? stdout : std::fopen(name.c_str(), "w");
-    if (!out) {
-      status = complain("cannot write '" + name + "'");
-    } else {
-      write_csv(out, k);
-      if (out != stdout && std::fclose(out) != 0) status = complain("cannot write '" + name + "'");
-    }
+    status = write_out(name, k);
   }
   if (status == 0 && !option_value(batch, "picture").empty())
     status = batch_picture(k, option_value(batch, "picture"));
+  batch_blocks_end();
   results_buffers_free();  // before kz_done, which reports blocks left behind
+  uv_release();
+  dict_done();
   kz_done(0);
   inv_batch = 0;
   return status;

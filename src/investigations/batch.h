@@ -8,7 +8,9 @@
 //        [--picture=FILE.png|FILE.svg]
 //
 // Output: "set,point,arg,r1_1,r2_1,...,r1_n,r2_n", then one row per curve set
-// and point (both counted from 0).
+// and point (both counted from 0). A range of more than 100 points (up to
+// 10^7) runs in blocks of 100 whose rows are written as each completes: the
+// rows come block by block, each block's sets in turn.
 #pragma once
 #include <string>
 #include <utility>

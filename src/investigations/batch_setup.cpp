@@ -1,5 +1,6 @@
 #include "investigations/batch_setup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -7,7 +8,12 @@
 
 #include "platform/cp866.h"
 #include "problem/problem.h"
+#include "problem/results.h"
 #include "problem/vary_state.h"
+#include "tui/keys.h"
+#include "userproblem/dict.h"
+#include "userproblem/user_variant.h"
+#include "userproblem/var_file.h"
 
 namespace {
 using Setter = bool (*)(const std::string& value, int k, std::string& error);
@@ -95,11 +101,12 @@ bool set_range(const std::string& v, int k, std::string& error) {
   double start, end;
   long points;
   if (parts.size() != 3 || !parse_double(parts[0], start) || !parse_double(parts[1], end) ||
-      !parse_int(parts[2], 1, 32767, points))
-    return fail(error, "range", v, "START:END:POINTS with POINTS >= 1");
+      !parse_int(parts[2], 1, BATCH_MAX_POINTS, points))
+    return fail(error, "range", v, "START:END:POINTS with 1 <= POINTS <= 10000000");
   cur_problem->range_start[k] = start;
   cur_problem->range_end[k] = end;
-  cur_problem->points[k] = int16_t(points);
+  cur_problem->points[k] = int16_t(std::min(points, long(MAX_POINTS)));
+  batch_points = points;  // more than 100 run in blocks
   return true;
 }
 
@@ -205,15 +212,38 @@ const OptionDef* find_option(const std::string& name) {
   return nullptr;
 }
 
+// A variant file, read, tested and selected as "Read From..." and "Select" do.
+bool select_file(const std::string& path, std::string& error) {
+  if (!dict_table[DICT_CONSTANTS]) dict_init();
+  problem_pass_reset();
+  problem_defaults();
+  const VarReadReport r = var_read_file(path.c_str());
+  if (!r.opened) {
+    error = "--variant=" + path + ": cannot open the file";
+    return false;
+  }
+  if (r.errors) {
+    error = "--variant=" + path + ": " + std::to_string(r.errors) + " error(s):";
+    for (const std::string& note : r.notes) error += " " + cp866::to_utf8(note);
+    return false;
+  }
+  if (user_variant.uv_state != UV_TESTED) {
+    error = "--variant=" + path + ": the variant does not compile";
+    return false;
+  }
+  key_stuff(key::enter);  // the matrix test's window, should it appear
+  const bool selected = uv_select_core(true);
+  stuff_count = 0;
+  if (!selected) error = "--variant=" + path + ": the matrix test rejects the variant (a zero row in A or C, or a singular A)";
+  return selected;
+}
+
 bool select_variant(const std::string& v, std::string& error) {
   const auto colon = v.find(':');
   const std::string table = v.substr(0, colon);
   const int t = table == "mech" ? 0 : table == "elec" ? 1 : -1;
   if (colon == std::string::npos || t < 0) {
-    if (v.size() > 4 && (v.ends_with(".VAR") || v.ends_with(".var"))) {
-      error = "--variant=" + v + ": variant files are not supported yet";
-      return false;
-    }
+    if (v.size() > 4 && (v.ends_with(".VAR") || v.ends_with(".var"))) return select_file(v, error);
     return fail(error, "variant", v, "mech:N, elec:N or FILE.VAR");
   }
   int count = 0;
@@ -254,7 +284,10 @@ bool batch_option(const std::string& arg, BatchOptions& batch) {
   return true;
 }
 
+long batch_points = 0;
+
 bool batch_setup(const BatchOptions& batch, int k, std::string& error) {
+  batch_points = 0;
   std::string variant = "mech:1";
   for (const auto& [name, value] : batch.options)
     if (name == "variant") variant = value;
@@ -263,6 +296,7 @@ bool batch_setup(const BatchOptions& batch, int k, std::string& error) {
     const OptionDef* d = find_option(name);
     if (d && d->set && !d->set(value, k, error)) return false;
   }
+  if (variant_table == 2) uv_params_to_dict();  // the user module reads its values there
   if (k == INV_EIGENS && vary_on && cur_problem->varparnum == vary_par) {
     error = "--vary: the Eigens argument and the varied parameter are the same (choose another "
             "with --arg)";

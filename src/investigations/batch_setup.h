@@ -10,3 +10,8 @@ int batch_investigation(const std::string& name);
 // Makes the chosen variant current with the defaults of a pass and applies
 // the options; false with a message naming the bad option.
 bool batch_setup(const BatchOptions& batch, int k, std::string& error);
+
+// The number of points --range asked for (0 without it); beyond 100 they run
+// in blocks (batch_blocks.h). The record holds at most 100.
+constexpr long BATCH_MAX_POINTS = 10000000;
+extern long batch_points;

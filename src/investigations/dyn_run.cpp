@@ -58,20 +58,32 @@ struct RunState {
   int16_t errors = 0;
 };
 
+void store_point(int s, int k, double t, const double* y, int n) {
+  arg_array[k] = t;
+  for (int i = 0; i < n; ++i) {
+    result1[s][i][k] = y[i];
+    result2[s][i][k] = y[n + i];
+  }
+}
+
 // One curve set; false when it was abandoned.
 bool dyn_set(int s, RunState& run) {
   problem_rec& pr = *cur_problem;
   const int n = pr.nstsv, m = 2 * n;
   DynWork w = work_alloc(m);
-  bool ok = eigen_point(w.p, w.q) == 0;
+  int16_t code = eigen_point(w.p, w.q);
   double period = NO_PERIOD;
-  if (ok) {
+  if (code == 0) {
     period = shortest_period(w.p, n);
-    for (int i = 0; i < m; ++i) w.y[i] = y_init[i];
+    // A later block of a batch range goes on from the state the one before
+    // ended with.
+    const double* y0 = run_block.carry ? run_block.state[s] : y_init;
+    for (int i = 0; i < m; ++i) w.y[i] = y0[i];
     pr.rhs(GET_MATRICES);
-    ok = eigen_first_order() == 0;
+    code = eigen_first_order();
   }
-  if (!ok) report_singular_mass();
+  bool ok = code == 0;
+  if (!ok) report_mass_error(code);
   const RunRange r = run_range(INV_DYNAMICS);
   if (ok && r.step > period / 10)
     ok = ask_ignore("Critical Error", "Too big step !");
@@ -79,25 +91,31 @@ bool dyn_set(int s, RunState& run) {
     work_free(w);
     return false;
   }
+  // Point 0 is the initial state at the start time; point k is the state
+  // after k steps, at start + k * step.
   const int win = progress_open(vary_label());
-  for (int k = 0; k < pr.points[INV_DYNAMICS]; ++k) {
-    const double t = r.start + k * r.step;
-    arg_array[k] = t;
-    run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, t, r.step, w.y, w.stage[0],
-                                               w.stage[1], w.stage[2], w.stage[3], w.stage[4]));
+  auto time = [&](long k) { return r.start + double(r.first + k) * r.step; };
+  store_point(s, 0, time(0), w.y, n);
+  progress_point(win, 0, r.points, true);
+  call_idle();
+  for (int k = 1; k < pr.points[INV_DYNAMICS]; ++k) {
+    run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, time(k - 1), r.step, w.y,
+                                               w.stage[0], w.stage[1], w.stage[2], w.stage[3],
+                                               w.stage[4]));
     run.errors = int16_t(run.errors + dyn_overflow(int16_t(m), w.y));
     if (run.errors != 0 && run.warn) {
       run.warn = false;
-      if (!ask_ignore("Critical Warning !", " Overflow may happens."))
-        pr.points[INV_DYNAMICS] = int16_t(k);  // this point is the last one
+      if (!ask_ignore("Critical Warning !", " Overflow may happens.")) {
+        pr.points[INV_DYNAMICS] = int16_t(k);  // the states before this one are kept
+        break;
+      }
     }
-    for (int i = 0; i < n; ++i) {
-      result1[s][i][k] = w.y[i];
-      result2[s][i][k] = w.y[n + i];
-    }
+    store_point(s, k, time(k), w.y, n);
     progress_point(win, k, r.points, true);
     call_idle();
   }
+  if (run_block.on)
+    for (int i = 0; i < m; ++i) run_block.state[s][i] = w.y[i];
   end_of_set_tune();
   progress_close(win);
   work_free(w);
@@ -107,6 +125,7 @@ bool dyn_set(int s, RunState& run) {
 
 int16_t dyn_run() {
   if (vary_check(INV_DYNAMICS) != 0) return 0;
+  run_warnings_reset();
   problem_fill_dyn_system();
   const int sets = vary_begin(INV_DYNAMICS, 1);
   RunState run;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "investigations/investigations.h"
+#include "investigations/run_support.h"
 #include "numeric/numeric.h"
 #include "problem/problem.h"
 
@@ -12,6 +13,8 @@ int16_t eigen_point(double* p, double* q) {
   const int16_t n = cur_problem->nstsv;
   cur_problem->rhs(GET_MATRICES);
   if (cur_problem->friction != 0) {
+    // Computed as it is; the growing roots make the user's warning.
+    if (M_FDefinite(n, aa) == NOT_POSDEF) report_growing();
     const int16_t code = eigen_first_order();
     if (code != 0) return code;
     const int16_t m = int16_t(2 * n);
@@ -21,8 +24,8 @@ int16_t eigen_point(double* p, double* q) {
     M_FQREig(m, first_order_matrix, p, q, kind, m);
     eigen_damped_order(m, p, q);
   } else {
-    // A singular mass matrix (reached by varying a parameter) is reported
-    // like the friction route's, not stored as zero frequencies.
+    // A singular or indefinite mass matrix (reached by varying a parameter)
+    // is reported like the friction route's, not stored as frequencies.
     const int16_t code = M_FGenEig(n, cc, aa, p, first_order_matrix);
     if (code != 0) return code;
     eigen_undamped_order(n, p, first_order_matrix);

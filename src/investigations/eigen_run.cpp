@@ -28,15 +28,15 @@ bool eigen_set(int s) {
   const double saved = cur_problem->Par_Value[arg];
   bool ok = true;
   for (int k = 0; k < r.points; ++k) {
-    if (r.points > 1) {
-      const double value = r.start + k * r.step;
+    if (r.stepped) {
+      const double value = r.start + double(r.first + k) * r.step;
       arg_array[k] = value;
       set_parameter(arg, value);
     } else {
       arg_array[k] = saved;
     }
-    if (eigen_point(p, q) != 0) {
-      report_singular_mass();
+    if (const int16_t code = eigen_point(p, q); code != 0) {
+      report_mass_error(code);
       ok = false;
       break;
     }
@@ -58,6 +58,7 @@ bool eigen_set(int s) {
 
 int eigen_run() {
   if (vary_check(INV_EIGENS) != 0) return 0;
+  run_warnings_reset();
   problem_fill_dyn_system();
   const int sets = vary_begin(INV_EIGENS, 1);
   bool ok = true;

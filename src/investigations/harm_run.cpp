@@ -74,8 +74,8 @@ void harm_set(int s) {
   const double saved_omega = p.Fomega;
   for (int k = 0; k < r.points; ++k) {
     p.point_no = int16_t(k);
-    p.arg_value = k * r.step + r.start;
-    if (r.points == 1) {
+    p.arg_value = double(r.first + k) * r.step + r.start;
+    if (!r.stepped) {
       arg_array[k] = p.Fomega;
     } else {
       arg_array[k] = p.arg_value;

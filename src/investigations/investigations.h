@@ -16,7 +16,9 @@ extern double first_order_matrix[36];
 
 // One free-vibration point at the current parameters: fetches the matrices
 // and leaves n frequencies in p and their damping values in q (2n doubles
-// each). Returns 0, or the code of eigen_first_order (singular mass matrix).
+// each). Returns 0, or the code of eigen_first_order (singular mass matrix)
+// or of M_FGenEig (singular or not positive definite). With friction an
+// indefinite mass matrix is computed and reported once per run as growing.
 int16_t eigen_point(double* p, double* q);
 
 // 0, or 1 when the last curve set stopped on an error.

@@ -119,6 +119,46 @@ void scale_pass(Picture& p) {
   vary_end();
 }
 
+// A run that overflowed leaves infinities or NaN in its results: no data
+// window holds them, and the picture says so instead of drawing stray lines.
+bool finite(const double* v, int points) {
+  for (int k = 0; k < points; ++k)
+    if (!std::isfinite(v[k])) return false;
+  return true;
+}
+
+bool curves_finite(const Picture& p) {
+  bool ok = true;
+  const int sets = vary_begin(p.k, 0);
+  for (int s = 0; s < sets && ok; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    ok = finite(abscissa(p, s), p.points);
+    for (int i = sol_first; i < sol_last && ok; ++i)
+      ok = (!first_drawn(p, i) || finite(result1[s][i], p.points)) &&
+           (!second_drawn(p) || finite(result2[s][i], p.points));
+  }
+  vary_end();
+  return ok;
+}
+
+void say_overflowed() {
+  static const char* const lines[3] = {
+      "No curves: the solution overflowed,\0Кривых нет: решение переполнилось,"_cp,
+      "its values grew past the largest number.\0его значения превысили наибольшее число."_cp,
+      "A shorter time range shows the growth.\0Рост виден на более коротком интервале."_cp};
+  PlotPanel& panel = plot_ctx->panels[PANEL_PLOT];
+  const int16_t x0 = panel.text_x, y0 = panel.text_y;
+  panel.text_x = int16_t(2 * plot_ctx->ch_width);
+  panel.text_y = int16_t((panel.bottom - panel.top) / 2 - 3 * plot_ctx->ch_height);
+  for (const char* line : lines) {
+    plot_select_panel(PANEL_PLOT, 0, lang_text(line));
+    panel.text_y = int16_t(panel.text_y + 2 * plot_ctx->ch_height);
+  }
+  panel.text_x = x0;
+  panel.text_y = y0;
+}
+
 void draw_curve(const Picture& p, const double* x, const double* y, const char* label, int i) {
   const bool paused = sol_step == 1;
   if (paused) plot_panel_colors[PANEL_PLOT][1] = int16_t(p.highlight);
@@ -230,8 +270,9 @@ int results_show(int k, int save) {
   if (k == INV_HARMONICS && harm_mode > 2) p.kind = 4, p.polar = true;
   if (sol_first < 0 || sol_first >= n) sol_first = 0;
   if (sol_last != sol_first + 1) sol_last = int16_t(n);
-  scale_pass(p);
-  const int ticks_ok = plot_digits(0) == 0;
+  const bool drawable = curves_finite(p);
+  if (drawable) scale_pass(p);
+  const int ticks_ok = drawable && plot_digits(0) == 0;
   graphics_enter(18);
   p.curve_color = plot_panel_colors[PANEL_PLOT][1];
   p.highlight = colour_switch ? PLOT_HIGHLIGHT_COLOR : PLOT_HIGHLIGHT_MONO;
@@ -241,7 +282,10 @@ int results_show(int k, int save) {
   plot_ctx->arg_name = argument_name(k, name);
   plot_ctx->fun_name = lang_text(texts[p.kind].function);
   if (ticks_ok) plot_digits(1);
-  draw_pass(p);
+  if (drawable)
+    draw_pass(p);
+  else
+    say_overflowed();
   final_pause(file);
   graphics_leave();
   return 0;

@@ -1,5 +1,6 @@
 // The forcing shapes of the Dynamics, one picture per shape number.
 #include <cstdio>
+#include <cstring>
 
 #include "graphics/plot.h"
 #include "investigations/results_display.h"
@@ -13,6 +14,16 @@ const char* inv_credits = nullptr;
 namespace {
 constexpr int SAMPLES = 101;
 
+// " Tick1 = %10.4lf" is one character wider than the side column: the
+// leading blank gives way first, then the fixed width for %g.
+void tick_line(char* line, int i, double value, int columns) {
+  std::snprintf(line, 80, " Tick%d = %10.4lf", i + 1, value);
+  if (int(std::strlen(line)) <= columns) return;
+  std::snprintf(line, 80, "Tick%d = %10.4lf", i + 1, value);
+  if (int(std::strlen(line)) <= columns) return;
+  std::snprintf(line, 80, "Tick%d = %g", i + 1, value);
+}
+
 void fixed_texts(char* line) {
   const problem_rec& p = *cur_problem;
   plot_select_panel(PANEL_SCREEN, 1,
@@ -25,8 +36,9 @@ void fixed_texts(char* line) {
   plot_select_panel(PANEL_SIDE, 1, nullptr);
   side.text_x = 0;
   const double ticks[3] = {p.Tick1, p.Tick2, p.Tick3};
+  const int columns = (side.right - side.left + 1) / plot_ctx->ch_width;
   for (int i = 0; i < 3; ++i) {
-    std::snprintf(line, 80, " Tick%d = %10.4lf", i + 1, ticks[i]);
+    tick_line(line, i, ticks[i], columns);
     plot_select_panel(PANEL_SIDE, 0, line);
     side.text_y = int16_t(side.text_y + plot_ctx->ch_height);
   }

@@ -1,14 +1,19 @@
 #include "investigations/run_support.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "investigations/investigations.h"
 #include "music/music.h"
+#include "numeric/eigen_solver.h"
 #include "platform/cp866.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "tui/core.h"
 #include "tui/menu.h"
+#include "tui/msgbox.h"
 #include "tui/window.h"
 
 int16_t inv_batch = 0;
@@ -18,10 +23,24 @@ constexpr int BAR_CELLS = 50;
 // The window 9..11 has one interior row: the bar lives there.
 constexpr int BAR_ROW = 0;
 
+// The warnings a block run has told already.
+std::vector<std::string> told;
+
 void to_stderr(const char* text) {
+  if (run_block.on) {
+    if (std::find(told.begin(), told.end(), text) != told.end()) return;
+    told.emplace_back(text);
+  }
   std::fprintf(stderr, "vibe: warning: %s\n", cp866::to_utf8(text).c_str());
 }
 }  // namespace
+
+RunBlock run_block;
+
+void run_block_reset() {
+  run_block = RunBlock{};
+  told.clear();
+}
 
 int progress_open(const char* label) {
   if (inv_batch) return 0;
@@ -74,11 +93,40 @@ void batch_warning(const char* text) {
   if (inv_batch) to_stderr(text);
 }
 
-void report_singular_mass() {
-  if (inv_batch)
+namespace {
+const char* const not_definite_text =
+    "Mass Matrix is not positive definite.\0"
+    "Матрица масс не является положительно определённой."_cp;
+const char* const growing_lines[2] = {
+    "Mass Matrix is not positive definite:\0Матрица масс не положительно определена:"_cp,
+    "the system has growing solutions.\0у системы есть растущие решения."_cp};
+bool growing_told = false;
+}  // namespace
+
+void report_mass_error(int code) {
+  if (code == NOT_POSDEF) {
+    if (inv_batch)
+      to_stderr(lang_text(not_definite_text));
+    else
+      msg_box(" VIBE_ERROR ", lang_text(not_definite_text));
+  } else if (inv_batch) {
     to_stderr("Mass Matrix is singular.");
-  else
+  } else {
     vibe_error(1);
+  }
+}
+
+void run_warnings_reset() { growing_told = false; }
+
+void report_growing() {
+  if (growing_told) return;
+  growing_told = true;
+  const char* lines[3] = {lang_text(growing_lines[0]), lang_text(growing_lines[1]), nullptr};
+  if (inv_batch) {
+    to_stderr((std::string(lines[0]) + " " + lines[1]).c_str());
+  } else {
+    msg_list(lang_text("* Warning *\0* Предупреждение *"_cp), lines);
+  }
 }
 
 void end_of_set_tune() {
@@ -89,11 +137,16 @@ void end_of_set_tune() {
 
 RunRange run_range(int k) {
   problem_rec& p = *cur_problem;
-  RunRange r{p.range_start[k], 0.0, 1};
+  if (run_block.on) {
+    p.points[k] = int16_t(run_block.points);
+    return {run_block.start, run_block.step, run_block.points, run_block.first, true};
+  }
+  RunRange r{p.range_start[k], 0.0, 1, 0, false};
   if (p.range_start[k] != p.range_end[k] && p.points[k] > 1) {
     if (p.points[k] > MAX_POINTS) p.points[k] = MAX_POINTS;
     r.points = p.points[k];
     r.step = (p.range_end[k] - p.range_start[k]) / (r.points - 1);
+    r.stepped = true;
   } else {
     p.points[k] = 1;
   }

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "problem/problem.h"
+#include "problem/results.h"
+
 // Opens the progress window of a curve set (none in batch); -> handle or 0.
 int progress_open(const char* label);
 // Fills the cells of point k of `points`; blanks = write red blanks, else
@@ -19,17 +22,46 @@ bool ask_ignore(const char* title, const char* text);
 // as the caller does).
 void batch_warning(const char* text);
 
-// The problem error of a singular mass matrix.
-void report_singular_mass();
+// The problem error of a mass matrix the run cannot use: SING_ERR (or the
+// code of a failed eigen_first_order) "Mass Matrix is singular.",
+// NOT_POSDEF "Mass Matrix is not positive definite.".
+void report_mass_error(int code);
+// With friction an indefinite mass matrix is computed as it is; the user is
+// told once per run (reset at its start) that the system has growing
+// solutions.
+void run_warnings_reset();
+void report_growing();
 
 // One random tune at the end of a set while the background music is off.
 void end_of_set_tune();
 
 // The range of investigation k as a run uses it: points clamped to 1..100
-// and written back, the step between two points.
+// and written back, the step between two points. Point k of the run has the
+// argument start + (first + k) * step; `stepped` is false for the one-point
+// run at the argument's current value.
 struct RunRange {
   double start;
   double step;
   int points;
+  long first;
+  bool stepped;
 };
 RunRange run_range(int k);
+
+// A batch range of more than 100 points runs as consecutive blocks of the
+// same code. While `on`, run_range gives the block: `points` points from
+// global index `first` of the whole range (start, step); the record's points
+// are set to the block's. With `carry` a Dynamics set starts from `state[s]`
+// (the last state of the block before, at point `first`), and every set
+// leaves its last state there.
+struct RunBlock {
+  bool on = false;
+  double start = 0.0, step = 0.0;
+  long first = 0;
+  int points = 0;
+  bool carry = false;
+  double state[MAX_CURVE_SETS][2 * NMAX] = {};
+};
+extern RunBlock run_block;
+// Forgets the warnings told in a block run: each is told once per batch run.
+void run_block_reset();

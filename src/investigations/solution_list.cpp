@@ -23,11 +23,15 @@ const char* const no_arrays = " * No Arrays to Draw Pictures * \0 * Нет да�
 const char* const no_graphics =
     " * * * No Graphics Available for This Case.\0 * * * Табличное представление информации."_cp;
 
+// A zero the arithmetic left negative (an imaginary part of -0) is shown as
+// the 0 it is.
+double shown(double v) { return v == 0.0 ? 0.0 : v; }
+
 void format_line(char* line, int k, int i) {
   // The set the listing shows: the first one, the only one without the
   // varying mode.
   const int s = 0;
-  const double r1 = result1[s][i][0], r2 = result2[s][i][0];
+  const double r1 = shown(result1[s][i][0]), r2 = shown(result2[s][i][0]);
   if (k == INV_EIGENS && cur_problem->friction != 0)
     std::snprintf(line, LINE, " * %s [ %d ] = ( %g + i* %g )", lang_text(eigen_value), i + 1, r1,
                   r2);

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "music/music.h"
+#include "platform/cp866.h"
 #include "platform/platform.h"
+#include "platform/regular_file.h"
 #include "tui/core.h"
 
 MusicRecord music_record = {0, 150, 0, 0, nullptr, nullptr, -1, 262.0};
@@ -69,7 +72,16 @@ void repeat_mark() {
 int music_load(const char* file_name) {
   music_free();
   MusicRecord& m = music_record;
-  m.stream = file_name ? std::fopen(file_name, "r") : nullptr;
+  bool not_regular = false;
+  m.stream = plat_fopen_regular(file_name, &not_regular);
+  if (not_regular) {
+    // A device or a pipe would be read for ever.
+    std::string text = cp866::to_utf8(lang_text("?W-Melody File <\0?W-Файл мелодии <"_cp));
+    text += file_name;
+    text += cp866::to_utf8(lang_text("> is not a regular File.\0> - не обычный файл."_cp));
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+  }
   if (!m.stream) return 0;
   int n = read_symbols(m.stream, nullptr, 0);
   if (n > 0 && uint64_t(n) < free_memory() / 10) m.notes = static_cast<char*>(kz_alloc(n + 1, 1));

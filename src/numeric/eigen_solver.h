@@ -10,6 +10,9 @@
 #pragma once
 #include <cstdint>
 
+// Result code of the mass-matrix tests below (1 and 2 as in real_solver.h).
+constexpr int16_t NOT_POSDEF = 3;
+
 // Reduces a to a similar upper Hessenberg matrix by stabilised elementary
 // similarity transformations, from the last row upward. Returns 0.
 int16_t M_FHessen(int16_t N, double* a, int16_t lda);
@@ -31,10 +34,16 @@ void M_FJacobi(double* a, double* r, int16_t n, int16_t mv);
 // definite A (mass, a), both full n x n by rows; both arrays are destroyed.
 // Out: w the n eigenvalues in descending order, v the n unit eigenvectors,
 // contiguous per eigenvalue in the same order.
-// The scaling uses the modulus of A's eigenvalues, so an indefinite A is
-// treated as Q |D| Q'.
 // Returns 0; BAD_PARM (1) for n < 1; SING_ERR (2) when A is numerically
 // singular: an eigenvalue of A whose modulus is at most n * DBL_EPSILON times
-// the largest (or A = 0). Then w is all 0 and v the identity, and nothing is
-// divided by zero; callers report it like a failed eigen_first_order.
+// the largest (or A = 0); NOT_POSDEF (3) when A has a negative eigenvalue
+// (the problem is then not a vibration problem: it has growing solutions).
+// On 2 and 3 w is all 0 and v the identity, and nothing is divided by zero;
+// callers report them like a failed eigen_first_order.
 int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v);
+
+// The same test of A alone, for the route with friction: the upper triangle
+// of the full n x n matrix a (by rows, not changed) as a symmetric matrix.
+// Returns 0 when it is positive definite, SING_ERR or NOT_POSDEF as
+// M_FGenEig does, BAD_PARM for n outside 1..3.
+int16_t M_FDefinite(int16_t n, const double* a);

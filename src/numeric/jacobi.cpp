@@ -154,23 +154,33 @@ void M_FJacobi(double* a, double* r, int16_t n, int16_t mv) {
 
 namespace {
 
+// What the eigenvalues on the diagonal of the packed matrix a say about it:
+// SING_ERR when one has a modulus of at most n * DBL_EPSILON times the
+// largest (or all are 0), NOT_POSDEF when one is negative, else 0.
+int16_t diagonal_kind(const double* a, int n) {
+  double dmax = 0.0;
+  for (int j = 1; j <= n; ++j) dmax = fmax_inline(dmax, std::fabs(a[j + col(j)]));
+  if (!(dmax > 0.0)) return SING_ERR;
+  for (int j = 1; j <= n; ++j)
+    if (std::fabs(a[j + col(j)]) <= n * DBL_EPSILON * dmax) return SING_ERR;
+  for (int j = 1; j <= n; ++j)
+    if (a[j + col(j)] < 0.0) return NOT_POSDEF;
+  return 0;
+}
+
 // The steps of M_FGenEig after the packing of A; the arrays are distinct.
 template <int N>
 int16_t gen_eig(Order<N> order, double* __restrict c, double* __restrict a, double* __restrict w,
                 double* __restrict v) {
   const int n = order.get();
   jacobi(a, v, order, true);
-  double dmax = 0.0;
-  for (int j = 1; j <= n; ++j) dmax = fmax_inline(dmax, std::fabs(a[j + col(j)]));
-  bool singular = !(dmax > 0.0);
-  for (int j = 1; j <= n && !singular; ++j)
-    if (std::fabs(a[j + col(j)]) <= n * DBL_EPSILON * dmax) singular = true;
-  if (singular) {
+  const int16_t kind = diagonal_kind(a, n);
+  if (kind != 0) {
     for (int j = 0; j < n; ++j) w[j] = 0.0;
     set_identity(v, n);
-    return SING_ERR;
+    return kind;
   }
-  for (int j = 1; j <= n; ++j) w[j - 1] = 1.0 / std::sqrt(std::fabs(a[j + col(j)]));
+  for (int j = 1; j <= n; ++j) w[j - 1] = 1.0 / std::sqrt(a[j + col(j)]);
   // Scaled vectors s_j = q_j / sqrt|d_j| over the array of A.
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) a[j * n + i] = v[j * n + i] * w[j];
@@ -211,4 +221,15 @@ int16_t M_FGenEig(int16_t n, double* c, double* a, double* w, double* v) {
   if (n < 1) return BAD_PARM;
   pack_upper(a, n);
   return with_order(n, [&](auto order) { return gen_eig(order, c, a, w, v); });
+}
+
+int16_t M_FDefinite(int16_t n, const double* a) {
+  if (n < 1 || n > 3) return BAD_PARM;
+  double packed[6];
+  int k = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i <= j; ++i) packed[k++] = a[i * n + j];
+  double unused[1];
+  with_order(n, [&](auto order) { jacobi(packed, unused, order, false); });
+  return diagonal_kind(packed, n);
 }

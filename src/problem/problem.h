@@ -123,6 +123,11 @@ void variant_labels_free();
 void problem_defaults();
 void problem_init();
 int variant_select(menu_rec* menu);  // action of every variant item; -> 0 or 256
+// After another variant became current (a variant item, the user-defined
+// variant's Select): the results of the old one are cleared, and the
+// varying parameter and the Eigens argument are brought into the new
+// parameter list (index 0 when outside it).
+void variant_changed();
 int problem_check();                 // 0 acceptable, 1 not
 void vibe_error(int code);
 void results_clear();

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "problem/display_modes.h"
+#include "problem/param_screen_internal.h"
+#include "problem/vary_state.h"
 #include "problem/problem.h"
 #include "tui/core.h"
 #include "tui/keys.h"
@@ -99,11 +101,21 @@ int variant_select(menu_rec* menu) {
   if ((chosen->flags & MI_MARK) && chosen->mark) *chosen->mark = 1;
   for (int i = 0; i < variant_count[t]; ++i)
     if (variant_marks[t][i] == 1) load_variant(t, i);
+  variant_changed();
   if (menu_item* friction = problem_friction_item()) friction->text = friction_item_text();
   eigen_mode_switch(nullptr);
   harm_mode_switch(nullptr);
   dyn_mode_switch(nullptr);
   return MR_REDRAW;
+}
+
+void variant_changed() {
+  results_clear();
+  // Indexes chosen for a variant with more parameters would read past the
+  // new one's names and values.
+  const int count = parameter_count();
+  if (vary_par < 0 || vary_par >= count) vary_par = 0;
+  if (cur_problem->varparnum < 0 || cur_problem->varparnum >= count) cur_problem->varparnum = 0;
 }
 
 const char* current_picture_topic() {

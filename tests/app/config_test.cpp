@@ -5,7 +5,11 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "app/config.h"
+#include "support/bounded_child.h"
+#include "tui/core.h"
 #include "tui/window.h"
 
 namespace {
@@ -107,4 +111,37 @@ TEST(Config, FirstArgumentOrDefaultFile) {
   }
   EXPECT_EQ(cfg_read("/nonexistent/cfg"), 1);
   EXPECT_EQ(cfg_read("/tmp"), 1);
+}
+
+// A device or a pipe given as the configuration is refused at once, with a
+// word, and the default file is read instead: /dev/zero has no end and a
+// pipe's open waits for a writer.
+bool refused_as_configuration(const std::string& name, const std::string& def) {
+  bound_child();
+  lang_flag = 0;
+  testing::internal::CaptureStdout();
+  const int read = cfg_read(name.c_str());
+  const std::string said = testing::internal::GetCapturedStdout();
+  char prog[] = "vibe";
+  char* argv[] = {prog, const_cast<char*>(name.c_str()), nullptr};
+  testing::internal::CaptureStdout();
+  cfg_load(2, argv, def.c_str(), "Vibe_r.HLP", "Vibe_r.IND", "Melody01.mus", "", "D:\\BC\\BGI", 1,
+           0);
+  testing::internal::GetCapturedStdout();
+  return read == 1 && std::string(file_hlp_name) == "Default.HLP" &&
+         said == "?W-Configuration File <" + name + "> is not a regular File.\n";
+}
+
+TEST(Config, DevicesAndPipesAreRefused) {
+  const std::string def = write_file("vibe_default_dev.cfg", "Default.HLP\n");
+  const std::string fifo = (std::filesystem::temp_directory_path() /
+                            ("vibe_cfg_fifo_" + std::to_string(getpid()))).string();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& name : {std::string("/dev/zero"), fifo}) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(std::_Exit(refused_as_configuration(name, def) ? 0 : 3), testing::ExitedWithCode(0),
+                "");
+  }
+  std::filesystem::remove(fifo);
 }

@@ -25,7 +25,7 @@ declare -a lessons=(
   "4|en|TIME RESPONSE|Too big step !|Study Linear Vibrations"
   "4|ru|ДВИЖЕНИЕ ВО ВРЕМЕНИ|Too big step !|Изучение линейных колебаний"
   "5|en|AN ELECTRIC CIRCUIT|Eigen Value [ 2 ]|Study Linear Vibrations"
-  "5|ru|ЭЛЕКТРИЧЕСКАЯ ЦЕПЬ|0.346948|Изучение линейных колебаний"
+  "5|ru|ЭЛЕКТРИЧЕСКАЯ ЦЕПЬ|0.306445|Изучение линейных колебаний"
 )
 for entry in "${lessons[@]}"; do
   IFS='|' read -r n lang window screen bar <<< "$entry"

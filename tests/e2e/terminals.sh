@@ -13,7 +13,7 @@ for tool in Xvfb xterm kitty xdotool import convert; do
   fi
 done
 display=:$((90 + RANDOM % 100))
-Xvfb $display -screen 0 1280x1024x24 > /dev/null 2>&1 &
+Xvfb $display -screen 0 1600x1200x24 > /dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2> /dev/null; [ -n "$KEEP" ] && cp "$work"/*.png "$KEEP"/; rm -rf "$work"' EXIT
 export DISPLAY=$display
@@ -89,5 +89,38 @@ if shoot kitty kitty kitty -o font_size=10 -o initial_window_width=820 -o initia
   check "kitty: the top row where the headless PNG has it" compare_top kitty
 else
   echo "skip - kitty opened no window (it needs OpenGL 3.3)"
+fi
+
+# The window backend at 1400 x 950: the text screen and the picture at one scale.
+width_of() { convert "$1" -bordercolor black -border 1 -fuzz 2% -trim info:- | awk '{print $3}' | cut -dx -f1; }
+"$vibe" --backend=window --data="$data" > /dev/null 2>&1 &
+pid=$!
+wid=""
+for i in $(seq 100); do
+  wid=$(xdotool search --name '^Vibe$' 2> /dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+if [ -n "$wid" ]; then
+  xdotool windowmove "$wid" 0 0
+  xdotool windowsize "$wid" 1400 950
+  sleep 2.5
+  xdotool windowfocus --sync "$wid" 2> /dev/null
+  import -window root window-text.png
+  for k in $keys; do xdotool key $k; sleep 0.2; done
+  sleep 1
+  xdotool key g
+  sleep 0.3
+  xdotool key Return
+  sleep 2
+  import -window root window-picture.png
+  kill $pid 2> /dev/null
+  tw=$(width_of window-text.png)
+  pw=$(width_of window-picture.png)
+  echo "  window: text $tw pixels wide, picture $pw"
+  check "window at 1400 x 950: text and picture at the same scale" test "$tw" -eq "$pw" -a "$pw" -ge 640
+else
+  kill $pid 2> /dev/null
+  echo "skip - the window backend opened no window"
 fi
 exit $fail

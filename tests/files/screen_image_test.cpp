@@ -151,4 +151,29 @@ TEST_F(ScreenImageTest, RestoreItemShowsTheChosenImage) {
   EXPECT_FALSE(plat_in_graphics());
   EXPECT_EQ(ctx_count(), 0);
 }
+
+// A directory and a file named in characters the code page lacks (café,
+// 日本): the save lands on the real name, the browser finds it and the
+// restore reads it.
+TEST_F(ScreenImageTest, ImagesSaveAndRestoreInADirectoryOfAnyName) {
+  draw_pattern();
+  const fs::path odd_dir = dir / "caf\xc3\xa9";
+  fs::create_directory(odd_dir);
+  const fs::path sys = odd_dir / "\xe6\x97\xa5\xe6\x9c\xac.scr";
+  write_file(sys, "OLD");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(screen_image(1, file_display_name(sys.string()).c_str()), 0);
+  EXPECT_EQ(read_file(sys).size(), std::size_t(GR_HEIGHT - 1) * BLOCK);
+  EXPECT_EQ(std::distance(fs::directory_iterator(odd_dir), fs::directory_iterator()), 1);
+  gr_init();
+  const std::string out_dir = dir.string();
+  files_output_dir = out_dir.c_str();
+  // "..", "café"; inside it "..", the image; a key ends the pause.
+  stuff_keys({key::enter, key::down, key::enter, key::down, key::enter, 'x'});
+  EXPECT_EQ(screen_image_restore_item(nullptr), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("?IOB-W"), std::string::npos) << out;
+  for (int y = 100; y < 300; y += 7)
+    for (int x = 200; x < 400; x += 5) ASSERT_EQ(pixel(x, y), (x * 7 + y * 3) % 16) << x << "," << y;
+}
 }  // namespace

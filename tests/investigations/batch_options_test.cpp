@@ -20,12 +20,17 @@ TEST(BatchOptions, BadOptionsEndWithStatus2AndSayWhy) {
       {"spectra", {}, "for --batch"},
       {"eigens", {"--variant=mech:5"}, "mech:0..4"},
       {"eigens", {"--variant=gas:1"}, "expected mech:N"},
-      {"eigens", {"--variant=MY.VAR"}, "not supported yet"},
+      {"eigens", {"--variant=MY.VAR"}, "cannot open the file"},
       {"eigens", {"--set=Q9=1"}, "unknown parameter 'Q9'"},
       {"eigens", {"--set=M1"}, "NAME=VALUE"},
       {"eigens", {"--set=M1=abc"}, "NAME=VALUE"},
       {"eigens", {"--range=1:2"}, "START:END:POINTS"},
-      {"eigens", {"--range=1:2:0"}, "POINTS >= 1"},
+      {"eigens", {"--range=1:2:0"}, "1 <= POINTS <= 10000000"},
+      {"eigens", {"--range=1:2:10000001"}, "1 <= POINTS <= 10000000"},
+      {"eigens", {"--range=2:2:1000"}, "1000 points need an END different from START"},
+      {"harmonics", {"--range=1:1.000000000001:100000"}, "too small to tell two arguments apart"},
+      {"dynamics", {"--range=-1e308:1e308:1000"}, "too wide"},
+      {"eigens", {"--range=1:4:101", "--picture=p.png"}, "--picture draws at most 100 points"},
       {"eigens", {"--friction=maybe"}, "on|off"},
       {"eigens", {"--vary=M1:0.1"}, "2 to 5 values"},
       {"eigens", {"--vary=M1:0.1,0,0.3"}, "non-zero"},
@@ -62,7 +67,11 @@ TEST(BatchOptions, SetRangeAndArgChangeTheEigensRun) {
       run_batch("eigens", {"--variant=mech:3", "--friction=off", "--set= C2 =0", "--set=M1=4",
                            "--arg=C1", "--range=1:9:250"});
   ASSERT_EQ(r.status, 0) << r.errors;
-  ASSERT_EQ(r.rows.size(), 100u);  // 250 points are cut to 100
+  ASSERT_EQ(r.rows.size(), 250u);  // in blocks of 100, with the step of the range
+  for (int i = 0; i < 250; ++i) {
+    EXPECT_EQ(r.rows[i][1], i);
+    EXPECT_EQ(r.rows[i][2], 1 + i * (8.0 / 249));
+  }
   for (const auto& row : r.rows) {
     const double c1 = row[2];
     const double expected[2] = {std::sqrt(c1 / 4), std::sqrt(2.0 / 1)};
@@ -70,7 +79,7 @@ TEST(BatchOptions, SetRangeAndArgChangeTheEigensRun) {
     EXPECT_NEAR(row[3], lo, 1e-12 * hi);
     EXPECT_NEAR(row[5], hi, 1e-12 * hi);
   }
-  EXPECT_EQ(r.rows.back()[2], 9.0);
+  EXPECT_NEAR(r.rows.back()[2], 9.0, 1e-15 * 9);
 }
 
 TEST(BatchOptions, StartEqualToEndGivesOnePointAtTheCurrentValue) {
@@ -94,7 +103,8 @@ TEST(BatchOptions, VaryingModeGivesOneCurveSetPerValue) {
   ASSERT_EQ(r.status, 0) << r.errors;
   ASSERT_EQ(r.rows.size(), 160u);
   for (int s = 0; s < 4; ++s) EXPECT_EQ(r.rows[s * 40][0], s);
-  EXPECT_NE(r.rows[0][3], r.rows[40][3]);  // the sets differ
+  EXPECT_EQ(r.rows[0][3], r.rows[40][3]);  // every set starts from x(0)
+  EXPECT_NE(r.rows[39][3], r.rows[79][3]);  // and the sets differ
 }
 
 }  // namespace

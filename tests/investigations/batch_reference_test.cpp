@@ -111,6 +111,34 @@ TEST(BatchEigens, EveryVariantWithoutFrictionMatchesReference) {
   }
 }
 
+// " L12 Effect " has L12^2 > L11 L22 (inductance matrix not positive
+// definite). Without friction the generalized route gave 0.18251 and 0.36609
+// where the roots are 0.18898 and a growing one: it refuses now. With
+// friction it computes as before and says once per run that the system has
+// growing solutions, over every curve set.
+TEST(BatchEigens, IndefiniteMassMatrix) {
+  const BatchResult off = run_batch("eigens", {"--variant=elec:0", "--friction=off"});
+  EXPECT_EQ(off.status, 2);
+  EXPECT_NE(off.errors.find("Mass Matrix is not positive definite."), std::string::npos)
+      << off.errors;
+  EXPECT_TRUE(off.rows.empty());
+  const std::string warning = "vibe: warning: Mass Matrix is not positive definite: the system "
+                              "has growing solutions.";
+  for (const char* vary : {"", "R1:0.01,0.02,0.03"}) {
+    SCOPED_TRACE(vary);
+    const BatchResult on = run_batch("eigens", options_of("elec:0", vary));
+    ASSERT_EQ(on.status, 0) << on.errors;
+    const auto first = on.errors.find(warning);
+    EXPECT_NE(first, std::string::npos) << on.errors;
+    EXPECT_EQ(on.errors.find(warning, first + 1), std::string::npos) << on.errors;
+  }
+  // A positive definite variant says nothing of the kind.
+  for (const char* variant : {"elec:1", "mech:1"}) {
+    const BatchResult r = run_batch("eigens", {std::string("--variant=") + variant});
+    EXPECT_EQ(r.errors.find("positive definite"), std::string::npos) << variant;
+  }
+}
+
 TEST(BatchHarmonics, EveryVariantMatchesReference) {
   for (const auto& ref : kHarmonics) {
     SCOPED_TRACE(std::string(ref.variant) + " " + ref.vary);

@@ -11,6 +11,7 @@
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "test_support.h"
+#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "tui/core.h"
 #include "tui/keys.h"
@@ -59,7 +60,7 @@ TEST_F(Interactive, TooBigStepIgnoreIntegrates) {
   EXPECT_DOUBLE_EQ(arg_array[10], 7.1);
 }
 
-TEST_F(Interactive, OverflowCancelEndsAfterThatPoint) {
+TEST_F(Interactive, OverflowCancelKeepsThePointsBeforeIt) {
   install_oscillator({1, 0, -100});
   cur_problem->friction = 0;
   cur_problem->range_start[3] = 0.01;
@@ -74,15 +75,19 @@ TEST_F(Interactive, OverflowCancelEndsAfterThatPoint) {
   cur_problem->range_start[3] = 0.01;
   cur_problem->range_end[3] = 5.0;
   cur_problem->points[3] = 100;
+  for (int p = 0; p < 100; ++p) result1[0][0][p] = -1;
   keys({'C'});
   dyn_run();
   const int k = cur_problem->points[3];
-  ASSERT_GT(k, 0);
+  ASSERT_GT(k, 1);
   ASSERT_LT(k, 99);
-  // Point k is the first whose state reaches the limit.
+  // The state after step k reaches the limit: the points before it are
+  // kept, all below it, the last within one step's growth (e^(10 h) < 2).
   auto norm = [](int p) { return std::hypot(result1[0][0][p], result2[0][0][p]); };
-  EXPECT_GE(norm(k), 1e14 / 2);
   EXPECT_LT(norm(k - 1), 1e14 / 2);
+  EXPECT_GT(norm(k - 1), 1e14 / 2 / 2);
+  EXPECT_EQ(result1[0][0][k], -1);  // not stored
+  EXPECT_EQ(result1[0][0][0], 1.0);  // x(0)
   EXPECT_EQ(cur_problem->results_ready[INV_DYNAMICS], 1);
 }
 
@@ -110,6 +115,87 @@ TEST_F(Interactive, SecondRunWithoutChangesHasNothingToDo) {
   eigen_run();
   EXPECT_EQ(result1[0][0][5], first);
   osc_values[0] = 2;
+}
+
+// The screen as text at each press of SNAP_KEY, for the boxes a run shows.
+constexpr int SNAP_KEY = 0x1F0;
+std::vector<std::string> shown;
+int snap_screen(int) {
+  std::string rows;
+  for (const auto& row : composite_image)
+    for (const Cell& c : row) rows += char(c.ch);
+  shown.push_back(rows);
+  return 0;
+}
+
+// A mass matrix that is not positive definite (here m = -1): without
+// friction the run stops with the problem error, with friction it computes
+// and tells once that the system has growing solutions.
+TEST_F(Interactive, IndefiniteMassMatrixIsToldInBothLanguages) {
+  struct Case {
+    int lang, friction;
+    const char* line1;
+    const char* line2;
+    int ready;
+  };
+  const Case cases[] = {
+      {0, 0, " VIBE_ERROR ", "Mass Matrix is not positive definite.", 0},
+      {1, 0, " VIBE_ERROR ", "Матрица масс не является положительно определённой.", 0},
+      {0, 1, "Mass Matrix is not positive definite:", "the system has growing solutions.", 1},
+      {1, 1, "Матрица масс не положительно определена:", "у системы есть растущие решения.", 1},
+  };
+  key_set_filter(key_dispatch);
+  key_register(SNAP_KEY, snap_screen, "snap");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line1) + " / " + c.line2);
+    install_oscillator({-1, 0.2, 4});
+    cur_problem->friction = int16_t(c.friction);
+    lang_flag = int16_t(c.lang);
+    shown.clear();
+    keys({SNAP_KEY, key::enter});
+    eigen_run();  // 20 points: the warning comes once
+    lang_flag = 0;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(cp866::from_utf8(c.line1)), std::string::npos);
+    EXPECT_NE(shown[0].find(cp866::from_utf8(c.line2)), std::string::npos);
+    EXPECT_EQ(cur_problem->results_ready[INV_EIGENS], c.ready);
+    EXPECT_EQ(osc_values[0], -1.0);  // the problem keeps its values
+  }
+  key_free_all();
+  key_set_filter(nullptr);
+}
+
+// The one-point listing shows a zero left negative by the arithmetic as 0.
+TEST_F(Interactive, OnePointListingShowsNoNegativeZero) {
+  struct Case {
+    int k, friction;
+    double r1, r2;
+    const char* line;
+  };
+  const Case cases[] = {
+      {INV_HARMONICS, 0, -0.4, -0.0, " * X [ 1 ] = ( -0.4 + I* 0 )"},
+      {INV_HARMONICS, 1, -0.0, 0.25, " * X [ 1 ] = ( 0 + I* 0.25 )"},
+      {INV_EIGENS, 1, 2.0, -0.0, " * Eigen Value [ 1 ] = ( 2 + i* 0 )"},
+      {INV_EIGENS, 0, -0.0, 0.0, " * Eigen Value [ 1 ] =  0 "},
+      {INV_HARMONICS, 0, -1e-300, -2.5, " * X [ 1 ] = ( -1e-300 + I* -2.5 )"},
+  };
+  key_set_filter(key_dispatch);
+  key_register(SNAP_KEY, snap_screen, "snap");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    install_oscillator({1, 0, 4});
+    cur_problem->friction = int16_t(c.friction);
+    result1[0][0][0] = c.r1;
+    result2[0][0][0] = c.r2;
+    shown.clear();
+    keys({SNAP_KEY, key::enter});
+    solution_list(c.k);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string row = shown[0].substr(9 * 80 + 12, 60);  // window row 2, column 1
+    EXPECT_EQ(row.substr(0, std::strlen(c.line)), c.line) << row;
+  }
+  key_free_all();
+  key_set_filter(nullptr);
 }
 
 menu_item* item_at(menu_rec* m, int i) {

@@ -141,6 +141,29 @@ TEST(DynRun, OnePointKeepsTheInitialState) {
   EXPECT_EQ(result2[0][0][0], 0.0);
 }
 
+// x'' + 4 x = 0 from x = 1 at the start time: x = cos 2(t - t0), each stored
+// state at its own time stamp (RK4 is within 2e-7 here; a state one step
+// ahead is 4 % off).
+TEST(DynRun, StatesAtTheirOwnTimesAgainstTheClosedForm) {
+  BatchFlag batch;
+  install_oscillator({1, 0, 4});
+  cur_problem->friction = 0;
+  cur_problem->range_start[3] = 1;
+  cur_problem->range_end[3] = 3;
+  cur_problem->points[3] = 100;
+  ASSERT_EQ(dyn_run(), 0);
+  ASSERT_EQ(cur_problem->points[3], 100);
+  EXPECT_EQ(arg_array[0], 1.0);
+  EXPECT_EQ(result1[0][0][0], 1.0);
+  EXPECT_EQ(result2[0][0][0], 0.0);
+  EXPECT_NEAR(arg_array[99], 3.0, 1e-15);
+  for (int k = 0; k < 100; ++k) {
+    const double t = arg_array[k] - 1;
+    EXPECT_NEAR(result1[0][0][k], std::cos(2 * t), 3e-7) << k;
+    EXPECT_NEAR(result2[0][0][k], -2 * std::sin(2 * t), 3e-7) << k;
+  }
+}
+
 TEST(DynRun, TooBigStepIsReportedBeforeIntegrating) {
   BatchFlag batch;
   install_oscillator({1, 0, 100});  // omega 10: the step limit is 2 pi / 100
@@ -197,9 +220,11 @@ TEST(DynRun, OverflowWarnedOnceAndTheRunGoesOn) {
   EXPECT_EQ(err.find(" Overflow may happens.", first + 1), std::string::npos);
   EXPECT_GT(errors, 0);
   EXPECT_EQ(cur_problem->points[3], 100);
-  // Growth by e^(10 h) per step, near enough for the last of 100 points.
+  // Growth by e^(10 h) per step, near enough for the last of 100 points,
+  // which is 99 steps after the initial state.
   const double h = 5.0 / 99, x_last = result1[0][0][99];
-  EXPECT_GT(x_last, 0.4 * std::exp(10 * h * 100));
+  EXPECT_GT(x_last, 0.4 * std::exp(10 * h * 99));
+  EXPECT_LT(x_last, 0.6 * std::exp(10 * h * 99));
 }
 
 }  // namespace

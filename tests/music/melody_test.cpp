@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "music/music.h"
+#include "tests/support/bounded_child.h"
 #include "tests/music/tone_log.h"
 #include "tui/core.h"
 
@@ -28,6 +34,30 @@ TEST_F(Melody, CommentsAndBlanksOnlyIsNotLoaded) {
   EXPECT_EQ(kz_alocnt, blocks);
   music_play();
   EXPECT_TRUE(tones().empty());
+}
+
+// /dev/zero never ends and would be counted for ever; a pipe's open waits
+// for a writer. Neither is a melody, and the user is told.
+TEST_F(Melody, DevicesAndPipesAreNotLoaded) {
+  const std::string fifo = log_path + ".fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& name : {std::string("/dev/zero"), fifo}) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(
+        {
+          bound_child();
+          lang_flag = 0;
+          testing::internal::CaptureStdout();
+          const int loaded = music_load(name.c_str());
+          const std::string said = testing::internal::GetCapturedStdout();
+          const bool ok = loaded == 0 && music_record.stream == nullptr &&
+                          said == "?W-Melody File <" + name + "> is not a regular File.\n";
+          std::_Exit(ok ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(Melody, MissingFileIsNotLoaded) {

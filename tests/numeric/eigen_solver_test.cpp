@@ -448,29 +448,43 @@ TEST(GenEig, RandomOrders1To6AgainstLapack) {
               worst, above_1e10, values, worst_res);
 }
 
-TEST(GenEig, SingularMassIsReported) {
+TEST(GenEig, SingularOrIndefiniteMassIsReported) {
   struct Case {
     const char* name;
     int n;
     std::vector<double> a;
+    int16_t code;
   };
   const std::vector<Case> cases = {
-      {"1x1 zero", 1, {0}},
-      {"2x2 zero", 2, {0, 0, 0, 0}},
-      {"rank one [[1,1],[1,1]]", 2, {1, 1, 1, 1}},
-      {"zero row and column", 3, {2, 0, 1, 0, 0, 0, 1, 0, 3}},
+      {"1x1 zero", 1, {0}, SING_ERR},
+      {"2x2 zero", 2, {0, 0, 0, 0}, SING_ERR},
+      {"rank one [[1,1],[1,1]]", 2, {1, 1, 1, 1}, SING_ERR},
+      {"zero row and column", 3, {2, 0, 1, 0, 0, 0, 1, 0, 3}, SING_ERR},
+      {"1x1 negative", 1, {-2}, NOT_POSDEF},
+      // the " L12 Effect " inductances: L12^2 > L11 L22
+      {"coupling above sqrt(L11 L22)", 2, {1, 3, 3, 2}, NOT_POSDEF},
+      {"negative definite", 2, {-1, 0, 0, -3}, NOT_POSDEF},
+      {"one negative root of three, non-zero diagonal", 3, {2, 0, 3, 0, 1, 0, 3, 0, 2},
+       NOT_POSDEF},
+      {"positive definite, nearly singular", 2, {1, 1 - 1e-9, 1 - 1e-9, 1}, 0},
+      {"positive definite, coupled", 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    EXPECT_EQ(M_FDefinite(int16_t(c.n), c.a.data()), c.code);
     std::vector<double> stiff(c.n * c.n, 0.0);
     for (int i = 0; i < c.n; ++i) stiff[i * c.n + i] = 1.0 + i;
     GenResult g = gen_eig(c.n, stiff, c.a);
-    EXPECT_EQ(g.code, SING_ERR);
+    EXPECT_EQ(g.code, c.code);
+    if (c.code == 0) continue;
     for (int k = 0; k < c.n; ++k) {
       EXPECT_EQ(g.w[k], 0.0);
       for (int i = 0; i < c.n; ++i) EXPECT_EQ(g.v[k * c.n + i], i == k ? 1.0 : 0.0);
     }
   }
+  const double a[1] = {1};
+  EXPECT_EQ(M_FDefinite(0, a), BAD_PARM);
+  EXPECT_EQ(M_FDefinite(4, a), BAD_PARM);
 }
 
 TEST(GenEig, HardCases) {

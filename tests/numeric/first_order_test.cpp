@@ -223,6 +223,13 @@ TEST(EigensPoint, BuiltInVariantsAgainstReference) {
     // (see QrEig.WellConditioned...)
     EXPECT_LT(worst, 1e-9);
     Spectrum u = eigens_point(n, 0, v.a, v.b, v.c);
+    if (v.mass_indefinite) {
+      // not a vibration problem without friction: the route says so
+      EXPECT_EQ(u.code, NOT_POSDEF);
+      std::printf("[ variant ] %-12s damped %.2g  undamped: not positive definite\n", v.name,
+                  worst);
+      continue;
+    }
     EXPECT_EQ(u.code, 0);
     // Compared as lambda = p |p|, scaled by the largest: a zero frequency
     // (" Problem No. 6." has a free chain) is rounding noise in both.
@@ -231,8 +238,7 @@ TEST(EigensPoint, BuiltInVariantsAgainstReference) {
     for (int i = 0; i < n; ++i)
       worst_u = std::fmax(worst_u, std::fabs(u.p[i] * std::fabs(u.p[i]) -
                                              v.undamped[i] * std::fabs(v.undamped[i])) / lmax);
-    std::printf("[ variant ] %-12s damped %.2g  undamped %.2g%s\n", v.name, worst, worst_u,
-                v.mass_indefinite ? "  (indefinite mass: solved with |A|)" : "");
+    std::printf("[ variant ] %-12s damped %.2g  undamped %.2g\n", v.name, worst, worst_u);
     EXPECT_LT(worst_u, 1e-6);
   }
 }

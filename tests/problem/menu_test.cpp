@@ -190,6 +190,70 @@ TEST_F(Menus, ChoosingTheMarkedVariantDoesNothing) {
   (void)m1;
 }
 
+// The results belong to the problem they were computed for: another variant
+// clears them (and dims the picture items), the marked one keeps them.
+TEST_F(Menus, ChoosingAnotherVariantClearsTheResults) {
+  const char* graphics_text = "Graphics\0Графика"_cp;
+  for (int k : {1, 2, 3}) {
+    SCOPED_TRACE(k);
+    results_set(k);
+    EXPECT_EQ(choose(mech, 1), 0);  // the marked one
+    EXPECT_EQ(cur_problem->results_ready[k], 1);
+    EXPECT_EQ(choose(k == 2 ? elec : mech, k == 2 ? 0 : 3), 256);
+    for (int16_t r : cur_problem->results_ready) EXPECT_EQ(r, 0);
+    for (menu_rec* m : {eigens, harmonics, dynamics}) EXPECT_TRUE(disabled(m, graphics_text));
+    choose(mech, 1);
+  }
+}
+
+// A module with three parameters whose own Eigens argument lies outside
+// them (as a generated module may have it).
+const char* const short_names[] = {"P1", "P2", "P3", nullptr};
+double short_values[] = {1, 2, 3, -7777.0};
+double short_fampl[] = {1};
+int16_t rhs_short(int16_t mode) {
+  problem_rec& p = *cur_problem;
+  if (mode == GET_PARAMETERS) {
+    p.Par_Name = short_names;
+    p.Par_Value = short_values;
+    p.Problem_Name = p.Stud_Name = "short";
+    p.nstsv = 1;
+    p.varparnum = 7;
+    p.fampl = short_fampl;
+  } else if (mode == GET_INIT_CONDITIONS) {
+    y_init[0] = 1, y_init[1] = 0;
+  } else {
+    aa[0] = cc[0] = 1, bb[0] = 0;
+  }
+  return 0;
+}
+
+// The varying parameter and the Eigens argument are indexes into the
+// parameter list: b22 of "Two Pendulums with Spring" (index 11) does not
+// exist in the demo problem's six, nor a module's argument 7 in its three.
+// Indexes inside the new list are kept, and so are the values.
+TEST_F(Menus, ChoosingAVariantBringsTheIndexesIntoItsParameterList) {
+  for (const auto& [vary, after] : {std::pair{11, 0}, {6, 0}, {5, 5}, {3, 3}, {-1, 0}}) {
+    SCOPED_TRACE(vary);
+    ASSERT_STREQ(cur_problem->Par_Name[11], " b22");
+    vary_par = int16_t(vary);
+    choose(mech, 0);
+    EXPECT_STREQ(cur_problem->Par_Name[0], "C1");
+    EXPECT_EQ(vary_par, after);
+    choose(mech, 1);
+  }
+  const RhsModule modules[] = {rhs_demo, rhs_var1, rhs_short, rhs_var3, rhs_var4, nullptr};
+  const RhsModule* saved = variant_modules[0];
+  variant_modules[0] = modules;
+  vary_par = 11;
+  choose(mech, 2);
+  variant_modules[0] = saved;
+  EXPECT_EQ(cur_problem->Par_Value, short_values);
+  EXPECT_EQ(vary_par, 0);
+  EXPECT_EQ(cur_problem->varparnum, 0);
+  EXPECT_EQ(short_values[0], 1.0);
+}
+
 TEST_F(Menus, ChoiceResetsTheDisplayModesAndTheFrictionItem) {
   eigen_mode = 2;
   harm_mode = 4;

@@ -172,6 +172,10 @@ struct TermBackend : Backend {
       int cell_h = px_h > 0 ? std::max(1, px_h / scr.term_rows) : 16;
       out = sixel_picture(px, rgb, picture_area.cols, picture_area.rows, cell_w, cell_h, changed);
     }
+    // A new picture (or the same at a new size) starts from a clean screen.
+    if (whole)
+      out = (picture == TermPicture::kitty ? kitty_delete(kitty_image_id) : std::string()) +
+            "\x1b[0m\x1b[2J" + out;
     if (!out.empty()) tty_write("\x1b[?25l" + out);
     picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
     std::memcpy(picture_sent.rgb, rgb, sizeof rgb);

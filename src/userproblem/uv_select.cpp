@@ -1,0 +1,94 @@
+// The user variant as the current problem: selection, the way back to the
+// first mechanics variant, and the User Defined items of the Problem menu.
+#include <cstring>
+
+#include "problem/display_modes.h"
+#include "problem/problem.h"
+#include "tui/core.h"
+#include "tui/menu.h"
+#include "tui/msgbox.h"
+#include "userproblem/user_variant.h"
+
+namespace {
+const char* const problem_title = "Problem\0Задача"_cp;
+const char* const item_texts[4] = {"eDit Current...\0Редактировать текущую..."_cp,
+                                   "Select\0Выбрать текущую"_cp, "Write To...\0Запись в..."_cp,
+                                   "Generate .C ...\0Создать файл.с ..."_cp};
+
+// Another problem is current: its results and indexes start afresh.
+void after_change() {
+  variant_changed();
+  if (menu_item* friction = problem_friction_item()) friction->text = friction_item_text();
+  eigen_mode_switch(nullptr);
+  harm_mode_switch(nullptr);
+  dyn_mode_switch(nullptr);
+}
+
+void clear_variant_marks() {
+  for (auto& table : variant_marks)
+    for (int16_t& mark : table) mark = 0;
+}
+
+void set_table(int t) {
+  problem_marks[variant_table] = 0;
+  variant_table = int16_t(t);
+  problem_marks[t] = 1;
+}
+}  // namespace
+
+void uv_items(int mode) {
+  menu_rec* problem = menu_find(lang_text(problem_title));
+  if (!problem) return;
+  for (int i = 0; i < 4; ++i) {
+    const char* text = lang_text(item_texts[i]);
+    if (mode == 1)
+      menu_enable_item(problem, text);
+    else if (mode == 0 || i > 0)
+      menu_disable_item(problem, text);
+  }
+}
+
+void uv_first_mechanics() {
+  set_table(0);
+  clear_variant_marks();
+  variant_marks[0][0] = 1;
+  variant_no = 0;
+  cur_problem->rhs = mech_variants[0];
+  cur_problem->rhs(GET_PARAMETERS);
+  cur_problem->rhs(GET_INIT_CONDITIONS);
+  problem_check();
+  after_change();
+}
+
+int uv_test_core() {
+  if (user_variant.uv_state < UV_ENTERED) return -1;
+  const int errors = uv_compile_all();
+  if (errors) uv_first_mechanics();
+  return errors;
+}
+
+bool uv_select_core(bool quiet) {
+  const int16_t saved_table = variant_table;
+  const RhsModule saved_rhs = cur_problem->rhs;
+  user_rhs_module = user_rhs;
+  set_table(2);
+  uv_params_to_dict();
+  cur_problem->rhs = user_rhs;
+  user_rhs(GET_PARAMETERS);
+  user_rhs(GET_INIT_CONDITIONS);
+  if (problem_check() != 0) {
+    if (!quiet)
+      msg_box(lang_text("Warning\0Предупреждение"_cp),
+              lang_text("Can't select bad variant.\0Попытка выбора неверного варианта."_cp));
+    set_table(saved_table);
+    cur_problem->rhs = saved_rhs;
+    saved_rhs(GET_PARAMETERS);
+    saved_rhs(GET_INIT_CONDITIONS);
+    return false;
+  }
+  // A built-in variant chosen later must load again, so no variant item
+  // keeps its mark.
+  clear_variant_marks();
+  after_change();
+  return true;
+}

@@ -1,0 +1,23 @@
+// For death tests of readers that must end: the child gets a few seconds and
+// (outside the sanitizer build, whose shadow memory needs the address space)
+// a gigabyte, so that a read that never ends or fills the memory fails the
+// test instead of hanging the machine.
+#pragma once
+#include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VIBE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIBE_TEST_ASAN 1
+#endif
+#endif
+
+inline void bound_child(unsigned seconds = 5) {
+  ::alarm(seconds);
+#if !defined(VIBE_TEST_ASAN)
+  const rlimit gigabyte{rlim_t(1) << 30, rlim_t(1) << 30};
+  ::setrlimit(RLIMIT_AS, &gigabyte);
+#endif
+}
