@@ -26,6 +26,8 @@ declare -a lessons=(
   "4|ru|ДВИЖЕНИЕ ВО ВРЕМЕНИ|Too big step !|Изучение линейных колебаний"
   "5|en|AN ELECTRIC CIRCUIT|Eigen Value [ 2 ]|Study Linear Vibrations"
   "5|ru|ЭЛЕКТРИЧЕСКАЯ ЦЕПЬ|0.306445|Изучение линейных колебаний"
+  "6|en|A PROBLEM OF YOUR OWN|k1+k2|Study Linear Vibrations"
+  "6|ru|СВОЯ ЗАДАЧА|k1+k2|Изучение линейных колебаний"
 )
 for entry in "${lessons[@]}"; do
   IFS='|' read -r n lang window screen bar <<< "$entry"
@@ -40,6 +42,7 @@ for entry in "${lessons[@]}"; do
   check "lesson $n $lang: its screens" any_has "$d" "$screen"
   check "lesson $n $lang: graphics windows over pictures" test "$(pictures $d)" -ge 2
   check "lesson $n $lang: no error box" none_has "$d" "LOSE Control"
+  check "lesson $n $lang: no expression error" none_has "$d" "LEX"
   check "lesson $n $lang: ends on the main bar in its language" has "$d/S-end.txt" "$bar"
   check "lesson $n $lang: the mark gone at the end" lacks "$d/S-end.txt" "!DEMO"
 done
