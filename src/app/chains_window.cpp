@@ -7,6 +7,7 @@
 
 #include "app/config.h"
 #include "app/system_menu.h"
+#include "help/help.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -116,7 +117,11 @@ Lines lines_of(int choice) {
       for (ctx_rec* c = ctx_bottom; c; c = c->next) lines.push_back(entry_name(c->name));
       return lines;
     }
-    case 10: return {};  // no help index is loaded
+    case 10: {  // the topics Alt+F1 walks back through, the first visited first
+      Lines lines;
+      for (int i = 0; i < help_history_count; ++i) lines.push_back(entry_name(help_history[i].name));
+      return lines;
+    }
     default: return config_lines();
   }
 }

@@ -16,6 +16,7 @@
 #include "files/files.h"
 #include "graphics/graphics_start.h"
 #include "graphics/plot.h"
+#include "help/help.h"
 #include "tui/core.h"
 #include "tui/mouse.h"
 #include "userproblem/dict.h"
@@ -98,6 +99,7 @@ void start(int argc, char** argv) {
   cfg_load(argc, argv, "Vibe.CFG", "Vibe_r.HLP", "Vibe_r.IND", "Melody01.mus", "", "D:\\BC\\BGI", 1,
            0);
   files_output_dir = output_dir;
+  help_open(file_ind_name);
   choose_printer();
   demo_command_line(argc, argv);  // a demo named there, else the problem choice
   title_screen();
@@ -108,6 +110,8 @@ void start(int argc, char** argv) {
   frame_set = int16_t(frame_set & 1);
   w_putc_hook = w_putc_standard;
   music_load(plat_data_file(file_mus_name).c_str());
+  help_set_default_keyword("NO_HELP");
+  help_set_handler(help_main);
   key_set_filter(key_dispatch);
   register_keys();
   key_config_info_hook = chains_show;
@@ -125,6 +129,7 @@ void finish() {
   demo_done();
   uv_release();
   dict_done();
+  help_close();
   music_free();
   menu_style_delete("STDHORIZ");
   menu_style_delete("STDVERT");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "files/files.h"
+#include "files/iob.h"
 #include "platform/display_list.h"
 #include "platform/keycodes.h"
 #include "platform/png_write.h"
@@ -54,14 +55,17 @@ bool picture_export_file(const std::string& path, std::string& error) {
     error = "'" + path + "': the picture is written as .png or .svg";
     return false;
   }
-  fs::path target(path);
-  fs::path temp = target.parent_path() /
-                  ("." + target.filename().string() + ".~" + std::to_string(getpid()));
-  bool ok = svg ? write_svg(temp.string()) : write_png(temp.string());
-  std::error_code ec;
-  if (ok) fs::rename(temp, target, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
+  // Beside the target and renamed over it when complete; never over a
+  // device or a directory, and the temporary file goes on every way out.
+  SafeSave save;
+  const int fd = safe_save_begin(save, path);
+  if (fd < 0) {
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  ::close(fd);
+  const bool ok = svg ? write_svg(save.temp_path) : write_png(save.temp_path);
+  if (!ok || !safe_save_commit(save)) {
     error = "cannot write '" + path + "'";
     return false;
   }

@@ -229,6 +229,8 @@ int parameter_screen() {
     }
     w_close(screen.win);
     screen.win = -1;
-    if (problem_check() == 0) return 0;
+    // After Yes in the exit window (asked in the form or in the error box)
+    // the screen is not shown again: its Esc keys belong to the menus.
+    if (exit_requested() || problem_check() == 0 || exit_requested()) return 0;
   }
 }

@@ -99,7 +99,9 @@ int range_screen(int k) {
     int key = gets_read_current();
     if (key == key::enter || key == key::ctrl_enter) results_clear();
     w_close(win);
-    if (problem_check() == 0) return 0;
+    // After Yes in the exit window (asked in the form or in the error box)
+    // the screen is not shown again: its Esc keys belong to the menus.
+    if (exit_requested() || problem_check() == 0 || exit_requested()) return 0;
   }
 }
 }  // namespace

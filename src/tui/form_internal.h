@@ -29,3 +29,12 @@ void field_put(const get_rec* field, const char* text, int start, int len);
 // The hardware cursor to picture column `col` of the field.
 void field_cursor(const get_rec* field, int col);
 bool is_ending_key(int k);  // Up, Down, PgUp, PgDn, Esc, Ctrl+Enter, Enter
+
+// A refused key beeps, but not while more input already waits: a burst of
+// keys (a paste) beeps once, when it is over, instead of once per key.
+void field_refuse();
+// The next key for an editor; a beep owed by the burst before sounds first
+// when no key waits.
+int field_key();
+// Sounds a beep the form still owes (the form ends).
+void field_settle();

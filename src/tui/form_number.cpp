@@ -85,14 +85,14 @@ int get_edit_fraction(get_rec* f) {
   for (;;) {
     get_show(f);
     field_cursor(f, pic_frac_col(f->pic, l.dp, p));
-    int k = key_get();
+    int k = field_key();
     if (is_ending_key(k) || k == key::del || k == decimal_point) return k;
     f->edited = 1;
     if (k == key::bksp) {
       // The last digit, once typed, is taken back where it stands.
       if (p == l.frac - 1 && d[p] != '0') d[p] = '0';
       else if (p > 0) d[--p] = '0';
-      else vio_beep();
+      else field_refuse();
     } else if (is_digit(k)) {
       if (p < l.frac - 1) {
         d[p++] = char(k);
@@ -103,10 +103,10 @@ int get_edit_fraction(get_rec* f) {
           return key::enter;
         }
       } else {
-        vio_beep();
+        field_refuse();
       }
     } else {
-      vio_beep();
+      field_refuse();
     }
   }
 }
@@ -117,10 +117,10 @@ int get_edit_number(get_rec* f) {
   bool first_key = true;
   for (;;) {
     e.show(e.l.units);
-    int k = key_get();
+    int k = field_key();
     if (is_ending_key(k)) return k;
     if (!editable) {
-      vio_beep();
+      field_refuse();
       continue;
     }
     const bool was_first = first_key;
@@ -130,22 +130,22 @@ int get_edit_number(get_rec* f) {
     bool changed = true;
     if (is_digit(k)) {
       if (clears || e.overflowed()) e.clear();
-      if (!(clears && k == '0') && !e.push_digit(char(k))) vio_beep(), changed = false;
+      if (!(clears && k == '0') && !e.push_digit(char(k))) field_refuse(), changed = false;
     } else if (k == '+' || k == '-') {
       if (!e.l.sign) {
-        vio_beep();
+        field_refuse();
         continue;
       }
       if (clears || e.overflowed()) e.clear();
       std::string s = e.integer();
       if (NumberEdit::zero(s)) e.set_integer(std::string(1, char(k)));
-      else vio_beep(), changed = false;
+      else field_refuse(), changed = false;
     } else if (k == key::bksp) {
       if (e.overflowed()) e.clear();
       e.drop_units();
     } else if (k == decimal_point || k == key::del) {
       if (e.l.frac <= 0) {
-        vio_beep();
+        field_refuse();
         continue;
       }
       if (e.overflowed()) e.clear();
@@ -153,7 +153,7 @@ int get_edit_number(get_rec* f) {
       int r = get_edit_fraction(f);
       if (r != decimal_point && r != key::del) return r;
     } else {
-      vio_beep();
+      field_refuse();
       continue;
     }
     if (changed && e.show(e.l.units) && (f->flags & GF_AUTO_EXIT) && e.l.frac == 0)

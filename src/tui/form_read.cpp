@@ -22,6 +22,25 @@ const char* gets_hint() {
 }
 
 namespace {
+bool beep_owed = false;
+}  // namespace
+
+void field_refuse() {
+  beep_owed = true;
+  if (!key_ready()) field_settle();
+}
+
+void field_settle() {
+  if (beep_owed) vio_beep();
+  beep_owed = false;
+}
+
+int field_key() {
+  if (beep_owed && !key_ready()) field_settle();
+  return key_get();
+}
+
+namespace {
 void copy_back(get_rec* f) {
   if (f->flags & GF_TEXT) {
     std::strcpy(static_cast<char*>(f->variable), f->buffer);
@@ -168,12 +187,13 @@ int gets_read(gets_rec* form) {
       forward = true;
     } else if (key == key::pgdn) {
       if (get_rec* g = next_window_field(f)) form->current = g, forward = true;
-      else vio_beep();
+      else field_refuse();
     } else if (key == key::pgup) {
       if (get_rec* g = prev_window_group(f)) form->current = g, forward = false;
-      else vio_beep();
+      else field_refuse();
     }
   }
+  field_settle();
   ++form->reads;
   if (key != key::esc)
     for (get_rec* f = form->first; f; f = f->next) copy_back(f);

@@ -85,7 +85,7 @@ int get_edit_text(get_rec* f, int start_pos) {
   bool typed_last = false, first_key = true;
   for (;;) {
     e.show();
-    int k = key_get();
+    int k = field_key();
     if (is_ending_key(k)) {
       if (e.view) field_put(f, f->buffer, 0, f->width);
       return k;
@@ -97,16 +97,16 @@ int get_edit_text(get_rec* f, int start_pos) {
       continue;
     }
     if (!editable) {
-      vio_beep();
+      field_refuse();
       continue;
     }
     if (k == key::left || k == key::right) {
       int to = k == key::left ? e.prev(e.pos) : e.next(e.pos);
-      if (to < 0) vio_beep();
+      if (to < 0) field_refuse();
       else e.pos = to, typed_last = false;
     } else if (k == key::bksp) {
       if (e.pos == e.first) {
-        vio_beep();
+        field_refuse();
       } else if (e.pos == e.last && f->buffer[e.pos] != ' ') {
         f->buffer[e.pos] = ' ';
         typed_last = false;
@@ -121,7 +121,7 @@ int get_edit_text(get_rec* f, int start_pos) {
     } else if ((k >= 32 && k <= 127) || cyrillic(k)) {
       int c = fit(f->pic[e.pos], k);
       if (c < 0 || typed_last) {
-        vio_beep();
+        field_refuse();
         continue;
       }
       if (was_first && (f->flags & GF_CLEAR) && !txt_is_blank(f->buffer)) e.clear();
@@ -137,7 +137,7 @@ int get_edit_text(get_rec* f, int start_pos) {
         e.pos = e.next(e.pos);
       }
     } else {
-      vio_beep();
+      field_refuse();
     }
   }
 }

@@ -17,6 +17,7 @@ int16_t help_key = key::f1;
 
 int16_t stuff_queue[STUFF_MAX];
 int16_t stuff_count = 0;
+int16_t key_handed = 0;
 int16_t mouse_keys = 0;
 int16_t key_last = 0;
 int16_t key_extended = 0;
@@ -35,6 +36,9 @@ int (*demo_next_key_hook)() = nullptr;
 void (*demo_record_key_hook)(int key) = nullptr;
 
 namespace {
+// Which queued keys a menu handed over (parallel to stuff_queue).
+bool stuff_handed[STUFF_MAX];
+
 bool demo_delivers() {
   return demo_playing && demo_next_key_hook && (!demo_has_keys_hook || demo_has_keys_hook());
 }
@@ -44,12 +48,15 @@ bool demo_delivers() {
 bool take_key(int& k, bool& typed) {
   if (stuff_count > 0) {
     k = stuff_queue[0];
+    key_handed = stuff_handed[0];
     std::memmove(stuff_queue, stuff_queue + 1, size_t(stuff_count - 1) * sizeof stuff_queue[0]);
+    std::memmove(stuff_handed, stuff_handed + 1, size_t(stuff_count - 1) * sizeof stuff_handed[0]);
     --stuff_count;
     typed = mouse_keys > 0;
     if (typed) --mouse_keys;
     return true;
   }
+  key_handed = 0;
   typed = true;
   if (demo_delivers()) {
     k = demo_next_key_hook();
@@ -88,21 +95,31 @@ int key_ready() {
 
 int key_stuff(int k) {
   if (stuff_count >= STUFF_MAX) return -1;
+  stuff_handed[stuff_count] = false;
   stuff_queue[stuff_count++] = int16_t(k);
   return 0;
 }
 
-// Keys that continue the key being handled (a menu handing a key to its
-// parent) go before anything already queued; appended behind older keys they
-// could be answered by the same menu again and again.
-int key_stuff_front(const int* keys, int count) {
+namespace {
+int stuff_front(const int* keys, int count, bool handed) {
   if (count <= 0) return 0;
   if (stuff_count + count > STUFF_MAX) return -1;
   std::memmove(stuff_queue + count, stuff_queue, size_t(stuff_count) * sizeof stuff_queue[0]);
-  for (int i = 0; i < count; ++i) stuff_queue[i] = int16_t(keys[i]);
+  std::memmove(stuff_handed + count, stuff_handed, size_t(stuff_count) * sizeof stuff_handed[0]);
+  for (int i = 0; i < count; ++i) stuff_queue[i] = int16_t(keys[i]), stuff_handed[i] = handed;
   stuff_count = int16_t(stuff_count + count);
   return 0;
 }
+}  // namespace
+
+int key_stuff_front(const int* keys, int count) { return stuff_front(keys, count, false); }
+
+// Keys that continue the key being handled (a menu handing a key to its
+// parent) go before anything already queued; appended behind older keys they
+// could be answered by the same menu again and again. They are marked, so
+// that a hand-over that comes back (something between the menus reopened
+// instead of ending on its Esc) is not made again: it would never end.
+int key_hand_over(const int* keys, int count) { return stuff_front(keys, count, true); }
 
 int key_get() {
   for (;;) {

@@ -29,6 +29,11 @@ int key_ready();
 int key_stuff(int key);  // 0, or -1 when 100 keys are queued
 // Puts keys before the queued ones, in the given order; -1 when they do not fit.
 int key_stuff_front(const int* keys, int count);
+// The same for a menu handing a key on to another menu: the keys are marked,
+// and key_handed tells whether the last key read is such a key. A handed key
+// is never handed on again.
+int key_hand_over(const int* keys, int count);
+extern int16_t key_handed;
 
 // The key filter (the application installs key_dispatch); null = none.
 using key_handler = int (*)(int key);
@@ -156,3 +161,6 @@ extern void (*mouse_show_hook)();
 int exit_routine_register(int key, int16_t* quit_flag, const char* program_name);
 int exit_routine(int key);           // the handler: the exit window
 int exit_routine_menu(menu_rec* menu);  // the same as a menu action; -> 256
+// 1 once the exit window has been answered Yes: screens that repeat until
+// their data are accepted stop repeating.
+int exit_requested();

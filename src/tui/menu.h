@@ -167,7 +167,8 @@ int menu_toggle_mark(menu_rec* menu);  // action of mark items; -> 256
 // Index of the chosen string (0-based), 0 on Esc, -1 (kz_errno 21) on bad
 // arguments; orientation 1 horizontal, 2 vertical. strings ends with null.
 int menu_simple(int win, int row, int col, const char* const* strings, int orientation);
-// 1 when an enclosing menu_driver takes key k (Esc keys and k are stuffed).
+// 1 when an enclosing menu_driver takes key k (Esc keys and k are stuffed);
+// 0 for a key that was itself handed over.
 int menu_pass_key(int k);
 
 // Redraws a menu's window as at its start (clear, frame, items, title); used

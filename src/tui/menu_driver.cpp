@@ -48,13 +48,15 @@ void hot_key(menu_rec* m, int k) {
   menu_highlight(m, 0);
   int levels = 0;
   menu_item* hit = nullptr;
-  for (menu_rec* p = m; p && !hit; p = p->parent, ++levels) hit = menu_hot_search(p, k);
+  // A handed key stays in the menu that got it (see key_hand_over).
+  for (menu_rec* p = m; p && !hit; p = key_handed ? nullptr : p->parent, ++levels)
+    hit = menu_hot_search(p, k);
   if (hit && levels > 1) {
     m->exit_code = MR_KEEP;
     int keys[MAX_MENU_LEVELS + 1], n = 0;
     for (int i = 0; i < levels - 2 && n < MAX_MENU_LEVELS; ++i) keys[n++] = key::esc;
     keys[n++] = k;
-    key_stuff_front(keys, n);
+    key_hand_over(keys, n);
   }
   menu_highlight(m, 1);
 }
@@ -99,10 +101,10 @@ void handle_key(menu_rec* m, int k) {
   bool vertical = !(m->flags & MENU_HORIZ);
   int prev = vertical ? nav_up : nav_left, next = vertical ? nav_down : nav_right;
   if (vertical && (k == nav_left || k == nav_right) && m->parent &&
-      (m->parent->flags & MENU_HORIZ)) {
+      (m->parent->flags & MENU_HORIZ) && !key_handed) {
     m->exit_code = MR_KEEP;
     const int keys[2] = {k, key::enter};
-    key_stuff_front(keys, 2);
+    key_hand_over(keys, 2);
   } else if (k == nav_esc) {
     m->exit_code = MR_KEEP;
   } else if (k == prev || k == next) {

@@ -113,13 +113,13 @@ int menu_simple(int win, int row, int col, const char* const* strings, int orien
 }
 
 int menu_pass_key(int k) {
-  if (!ctx_check()) return 0;
+  if (!ctx_check() || key_handed) return 0;
   int passed = 0;
   for (ctx_rec* c = ctx_top; c; c = c->prev) {
     if (c->type == CTX_MENU && c->object && menu_hot_search(static_cast<menu_rec*>(c->object), k)) {
       std::vector<int> keys(size_t(passed > 1 ? passed - 1 : 0), key::esc);
       keys.push_back(k);
-      key_stuff_front(keys.data(), int(keys.size()));
+      key_hand_over(keys.data(), int(keys.size()));
       return 1;
     }
     if (c->type != CTX_WINDOW) ++passed;

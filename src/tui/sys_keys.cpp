@@ -172,6 +172,8 @@ int exit_routine_register(int k, int16_t* quit, const char* name) {
 
 int exit_routine(int) { return exit_window(); }
 
+int exit_requested() { return quit_flag && *quit_flag; }
+
 int exit_routine_menu(menu_rec*) {
   exit_window();
   return 256;

@@ -33,6 +33,17 @@ check "message names the option" grep -q -- "--no-such-option" err.txt
 "$vibe" --backend=teletype 2> err.txt
 check "bad value has status 2" test $? -eq 2
 check "message names --backend" grep -q -- "--backend" err.txt
+# Key scripts that are no scripts: status 2 and a message, never a crash
+# or a run on an empty script.
+mkdir -p keys.d
+printf '< >\n' > blank.keys
+for case in "keys.d:is a directory" "blank.keys:empty key script command"; do
+  "$vibe" --backend=headless --data="$data" --keys="${case%%:*}" > out.txt 2> err.txt
+  status=$?
+  check "--keys=${case%%:*} has status 2 (got $status)" test "$status" -eq 2
+  check "--keys=${case%%:*} says so" has err.txt "--keys: "
+  check "--keys=${case%%:*} says why" has err.txt "${case#*:}"
+done
 "$vibe" --help > out.txt
 check "--help works" grep -q "usage" out.txt
 "$vibe" --version > out.txt
@@ -69,13 +80,36 @@ check "shell reports the return code" grep -q "Return Code  = (1)." out.txt
 check "program screen is back after the shell" grep -q "Study Linear Vibrations" H-back.txt
 
 # The pause screen: a picture of the framebuffer, then the text screen back.
-printf '<Esc> <Alt+G> <Enter> a <snap menu> <Enter> <wait 2000> <click px 0 0> <snap pause> <wait 100> <Esc> <snap back> <Alt+X> <Right> <Enter>\n' > pause.keys
+printf '<Esc> <Alt+G> <Enter> a <snap menu> <Enter> <wait 2000> <snap pause> <wait 100> <Esc> <snap back> <Alt+X> <Right> <Enter>\n' > pause.keys
 "$vibe" --backend=headless --data="$data" --keys=pause.keys --snap=G > out.txt 2> err.txt
 status=$?
 check "pause screen session ends normally (got $status)" test "$status" -eq 0
 check "pause snapshot is the 640 x 480 framebuffer" sh -c "od -An -tx1 -j16 -N8 G-pause.png | grep -q '00 00 02 80 00 00 01 e0'"
 check "the text screen waits unchanged behind the pause" cmp -s G-menu.txt G-pause.txt
 check "menus are back after the pause" grep -qE "Graphics|Графика" G-back.txt
+
+# Snapshots wait for the virtual time of the waits before them, also while
+# the program only polls and sleeps: two seconds into the pause screen its
+# balls and title are drawn, and they move on between two snapshots.
+lit() { python3 "$e2e_dir/png_lit.py" "$1"; }
+printf '<Alt+G> <Enter> a <Enter> <snap start> <wait 2000> <snap balls> <wait 100> <snap moved> <Esc> <Alt+X> <Right> <Enter>\n' > balls.keys
+"$vibe" --backend=headless --data="$data" --keys=balls.keys --snap=B > out.txt 2> err.txt
+status=$?
+check "balls session ends normally (got $status)" test "$status" -eq 0
+check "two seconds into the pause its picture is drawn ($(lit B-balls.png) pixels lit)" \
+  test "$(lit B-balls.png)" -gt 200
+check "the balls move on between snapshots" sh -c "! cmp -s B-balls.png B-moved.png"
+check "the first snapshot is at the start of the wait" sh -c "! cmp -s B-start.png B-balls.png"
+# While the program waits for a key the clock runs on through the wait (it
+# shows whole seconds and is drawn on the program's next idle tick, so the
+# difference may be a second short).
+printf '<snap at0> <wait 5000> <snap at5> <Alt+X> <Right> <Enter>\n' > clock.keys
+"$vibe" --backend=headless --data="$data" --keys=clock.keys --snap=T > out.txt 2> err.txt
+clock_s() {  # the seconds of the day on the top line's clock
+  head -1 "$1" | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}' | awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }'
+}
+passed=$(( $(clock_s T-at5.txt) - $(clock_s T-at0.txt) ))
+check "the clock runs on through a wait of five virtual seconds (got $passed)" test "$passed" -ge 4 -a "$passed" -le 6
 
 # Keys that run out while the pause screen animates (it only polls and
 # sleeps) still end the run with status 3.

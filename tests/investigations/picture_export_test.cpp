@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -86,6 +87,7 @@ TEST(PictureExport, PngIsTheFramebufferAndErrorsSaySo) {
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));  // 640 x 480
   std::remove(png_path.c_str());
 
+  std::filesystem::create_directory(::testing::TempDir() + "folder.svg");
   struct Case {
     std::vector<std::string> options;
     const char* says;
@@ -95,6 +97,7 @@ TEST(PictureExport, PngIsTheFramebufferAndErrorsSaySo) {
       {{"--picture=.svg"}, ".png or .svg"},
       {{"--range=1:1:1", "--picture=x.svg"}, "2 points or more"},
       {{"--picture=/nonexistent-dir/x.svg"}, "cannot write"},
+      {{"--picture=" + ::testing::TempDir() + "folder.svg"}, "cannot write"},  // never replaced
   };
   for (const Case& c : cases) {
     r = run_batch("eigens", c.options);

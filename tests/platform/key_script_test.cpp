@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,10 +57,35 @@ TEST(KeyScript, TextCommandsAndComments) {
 }
 
 TEST(KeyScript, BadTokensAreNamed) {
-  for (const char* bad : {"<Foo>", "<wait x>", "<shift Q>", "<snap>x <snap a b>", "<key:99999>"}) {
+  for (const char* bad : {"<Foo>", "<wait x>", "<shift Q>", "<snap>x <snap a b>", "<key:99999>",
+                          "< >", "a <\t\n> b", "<   >"}) {
     std::vector<ScriptItem> items;
     std::string error;
     EXPECT_FALSE(parse_key_script(bad, items, error)) << bad;
     EXPECT_FALSE(error.empty());
   }
+}
+
+// What --keys names: a directory or an endless device is refused with a
+// message naming it, a file is read whole.
+TEST(KeyScript, ReadingTheScriptFile) {
+  const std::string dir = ::testing::TempDir();
+  const std::string file = dir + "key_script_read_" + std::to_string(::getpid()) + ".keys";
+  { std::ofstream(file) << "<Enter> a"; }
+  struct Case { std::string path; bool ok; const char* says; };
+  const Case cases[] = {{file, true, ""},
+                        {dir, false, "is a directory"},
+                        {"/dev/zero", false, "longer than 16 MB"},
+                        {dir + "no/such.keys", false, "cannot read"}};
+  for (const Case& c : cases) {
+    std::string text, error;
+    EXPECT_EQ(read_key_script(c.path, text, error), c.ok) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(text, "<Enter> a");
+    } else {
+      EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+  }
+  std::remove(file.c_str());
 }

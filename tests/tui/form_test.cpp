@@ -150,7 +150,7 @@ TEST_F(FormTest, NumericEditorWorksLikeACalculator) {
       {5, "##", GF_INT | GF_CLEAR, {'4', '2', '7'}, 42, "42", 1},
       {5, "##", GF_INT | GF_CLEAR, {'-'}, 5, " 5", 1},   // no sign without '-'
       {5, "##", GF_INT | GF_CLEAR, {'.'}, 5, " 5", 1},   // no fraction to edit
-      {5, "##", GF_INT, {'x', key::left}, 5, " 5", 2},
+      {5, "##", GF_INT, {'x', key::left}, 5, " 5", 1},  // queued together: one beep
   };
   for (const Case& c : cases) {
     double d = c.value;
@@ -206,7 +206,7 @@ TEST_F(FormTest, TextEditorFollowsThePicture) {
       {"ab", "aa", T, {"\xA0"_cp[0]}, "ab", 1},                 // no Cyrillic on 'a'
       {"ab", "xX", T, {0xA0, 0xA1}, "\xA0\x81", 0},             // 'X' upper-cases б to Б
       {"ab", "99", T, {0xA0}, "ab", 1},
-      {"ab", "xx", T, {key::left, key::f(2)}, "ab", 2},
+      {"ab", "xx", T, {key::left, key::f(2)}, "ab", 1},  // queued together: one beep
       {"ab", nullptr, T, {'z'}, "zb", 0},
   };
   for (const Case& c : cases) {
@@ -220,6 +220,33 @@ TEST_F(FormTest, TextEditorFollowsThePicture) {
     EXPECT_STREQ(text, c.result) << c.text << " / " << (c.picture ? c.picture : "");
     EXPECT_EQ(screen(ROW, COL, int(std::strlen(c.result))), c.result) << c.text;
     EXPECT_EQ(beeps() - before, c.beeps) << c.text << " / " << (c.picture ? c.picture : "");
+  }
+}
+
+// Keys typed apart beep one by one; keys that arrive together (a paste)
+// beep once, when the burst is over, so that a paste of 100 KB into a field
+// that refuses it costs one beep of 60 ms, not 100 minutes of them.
+TEST_F(FormTest, RefusedKeysBeepOncePerBurst) {
+  const std::string paste(100000, 'x');
+  struct Case { std::string script; int beeps; int64_t most_ms; };
+  const Case cases[] = {
+      {"x <wait 100> <Left> <wait 100> <Ctrl+Enter>", 2, 400},
+      {paste + " <Ctrl+Enter>", 1, 100},
+      {paste + " <wait 100> " + paste + " <Ctrl+Enter>", 2, 300},
+      {"xxx <Down> xx <Down> x <Ctrl+Enter>", 1, 100},  // over three fields
+  };
+  const std::string keys = std::string(::testing::TempDir()) + "form_burst_" + std::to_string(getpid());
+  for (const Case& c : cases) {
+    PlatOptions options;
+    options.sound_log = log_path;
+    ASSERT_NO_FATAL_FAILURE(reopen_headless(keys, c.script + esc_guard(10), options));
+    int16_t v[3] = {5, 6, 7};
+    for (int i = 0; i < 3; ++i) get_add_ex(1 + i, 5, &v[i], "##", 15, GF_INT);
+    const int64_t t0 = plat_ticks_ms();
+    EXPECT_EQ(gets_read_current(), SAVE);
+    EXPECT_EQ(beeps(), c.beeps) << c.script.substr(0, 40);
+    EXPECT_LE(plat_ticks_ms() - t0, c.most_ms) << c.script.substr(0, 40);
+    EXPECT_EQ(v[0], 5);
   }
 }
 
@@ -462,7 +489,9 @@ TEST_F(FormTest, ClicksBecomeMovesBetweenFields) {
   for (const Case& c : cases) {
     MouseAnswer a = gets_mouse_answer(&ctx, c.row, c.col);
     EXPECT_EQ(a.key, c.key) << c.row << "," << c.col;
-    if (c.key > 0) EXPECT_EQ(a.count, c.count) << c.row << "," << c.col;
+    if (c.key > 0) {
+      EXPECT_EQ(a.count, c.count) << c.row << "," << c.col;
+    }
   }
   gets_free(form);
   kz_free(form);

@@ -498,3 +498,59 @@ TEST_F(MenuTest, NeighbourMoveGoesBeforeQueuedKeys) {
   EXPECT_EQ(chosen, std::vector<std::string>{"One"});
   EXPECT_EQ(stuff_count, 1);  // the last Esc is still queued
 }
+
+namespace {
+int screens = 0;
+// A screen that repeats until its data are accepted, as the parameter
+// screens do: a form (Enter accepts, Esc keeps the bad data), then an error
+// box. The guard ends an endless repetition.
+int reopen_until_accepted(menu_rec*) {
+  for (screens = 1; screens < 20; ++screens) {
+    int k;
+    while ((k = key_get()) != key::esc && k != key::enter) {}
+    if (k == key::enter) return 0;
+    msg_box("Error", "Bad data");
+  }
+  return 0;
+}
+}  // namespace
+
+// The box hands "t" to the bar with an Esc for the pull-down; the repeating
+// screen takes that Esc and shows the box again, which gets the handed "t"
+// back. With two bar items of that letter the bar always has another one to
+// offer: handing it on again would never end. The box refuses it and waits.
+TEST_F(MenuTest, AHandedKeyThatComesBackIsNotHandedAgain) {
+  Bar b = make_bar();
+  menu_add_item(b.bar, "Three", nullptr, 0, record, nullptr, nullptr, nullptr, 0);
+  menu_add_item(b.first, "screen", nullptr, 0, reopen_until_accepted, nullptr, nullptr, nullptr,
+                0x0180);
+  type_keys({key::enter, key::up, key::enter, key::esc, 't', SNAP, key::enter, key::enter,
+             key::esc, key::esc});
+  EXPECT_EQ(menu_driver(b.bar), 128);
+  EXPECT_EQ(screens, 3);
+  ASSERT_EQ(snaps.size(), 1u);  // the box waits for the keyboard
+  bool box_up = false;
+  for (const std::string& row : snaps[0].rows) box_up = box_up || row.find("Bad data") != row.npos;
+  EXPECT_TRUE(box_up);
+  EXPECT_EQ(b.bar->cur_item->text, std::string("Two"));  // the first hand-over's search
+  EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(MenuTest, PassKeyRefusesAHandedKey) {
+  Bar b = make_bar();
+  ctx_push(CTX_MENU, b.bar, 0, 0, nullptr, nullptr);
+  ctx_push(CTX_SIMPLE, nullptr, 0, 0, nullptr, nullptr);
+  const int keys[] = {key::esc, 't'};
+  key_hand_over(keys, 2);
+  key_stuff('t');
+  EXPECT_EQ(key_get(), key::esc);
+  EXPECT_EQ(key_handed, 1);
+  EXPECT_EQ(key_get(), 't');
+  EXPECT_EQ(key_handed, 1);
+  EXPECT_EQ(menu_pass_key('t'), 0);
+  EXPECT_EQ(stuff_count, 1);
+  EXPECT_EQ(key_get(), 't');  // stuffed plainly: it may be handed over
+  EXPECT_EQ(key_handed, 0);
+  EXPECT_EQ(menu_pass_key('t'), 1);
+  EXPECT_EQ(stuff_count, 1);
+}

@@ -154,3 +154,24 @@ TEST_F(Output, ClosedHandleIsAnError) {
   EXPECT_EQ(w_print(0), -1);
   EXPECT_EQ(w_print(31), -1);
 }
+
+// Writes that start outside the buffer (a row or column past the window, a
+// negative one) land where the cursor rules put them, never outside it.
+TEST_F(Output, WritesFromOutsideTheBufferStayInIt) {
+  struct Case { int row, col; int at_row; const char* text; };
+  const Case cases[] = {{0, 6, 1, "  ab"},     // column 6 of 4: row 1, column 2
+                        {300, 0, 0, "ab  "},   // row 300 of 2: row 0
+                        {0, -1, 1, "   a"},    // before the first column: the last
+                        {-7, 1, 1, " ab "}};
+  for (const Case& c : cases) {
+    int w = w_open_ex(0, 0, 3, 5, nullptr, W_FRAMED | W_SHOWN, 0, 0);  // 2 x 4 interior
+    for (auto* f : {w_putc_standard, w_putc_simple}) {
+      w_putc_hook = f;
+      w_clear_win(w, -1);
+      w_write_part(w, c.row, c.col, "ab", 0, c.col < 0 ? 1 : 2, -1);
+      EXPECT_EQ(row_text(w, c.at_row), c.text) << c.row << "," << c.col;
+    }
+    w_close(w);
+  }
+  w_putc_hook = w_putc_standard;
+}

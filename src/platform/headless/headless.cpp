@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "platform/backend.h"
 #include "platform/cp866.h"
@@ -56,19 +53,9 @@ struct Headless : Backend {
   bool load_script(std::string& error) {
     const std::string& path = plat_options.keys_script;
     if (path.empty()) return true;
-    std::stringstream text;
-    if (path == "-") {
-      text << std::cin.rdbuf();
-    } else {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        error = "--keys: cannot read " + path;
-        return false;
-      }
-      text << in.rdbuf();
-    }
+    std::string text;
     std::vector<ScriptItem> items;
-    if (!parse_key_script(text.str(), items, error)) {
+    if (!read_key_script(path, text, error) || !parse_key_script(text, items, error)) {
       error = "--keys: " + error;
       return false;
     }
@@ -81,13 +68,16 @@ struct Headless : Backend {
     sound_log = nullptr;
   }
 
-  // Runs the script's non-key items up to the next key; true when a key is due.
+  // Runs the script's items up to the next key; true when a key is due.
+  // Every item waits for the virtual time of the waits before it, whether
+  // the program reads keys or only polls and sleeps.
   bool key_due() {
     while (!script.empty()) {
       ScriptItem& it = script.front();
+      if (it.kind != ScriptItem::WAIT && now_ms < next_key_at) return false;
       switch (it.kind) {
         case ScriptItem::KEY:
-          return now_ms >= next_key_at;
+          return true;
         case ScriptItem::SNAP:
           plat_console_flush();
           snapshot_write(plat_options.snap_prefix, it.name);
@@ -100,7 +90,6 @@ struct Headless : Backend {
           break;
         case ScriptItem::CLICK_CELL:
         case ScriptItem::CLICK_PIXEL: {
-          if (now_ms < next_key_at) return false;
           bool cell = it.kind == ScriptItem::CLICK_CELL;
           mouse_x = cell ? it.value2 * 8 + 4 : it.value;
           mouse_y = cell ? it.value * 8 + 4 : it.value2;
@@ -141,17 +130,19 @@ struct Headless : Backend {
 
   // A click wakes the wait once, as a device event does; presses nobody
   // reads must not keep every later wait from letting time pass.
+  bool mouse_woke() {
+    bool news = mouse_news;
+    mouse_news = false;
+    return news;
+  }
+
   bool wait_input(int timeout_ms) override {
-    if (key_due()) return true;
-    if (mouse_news) {
-      mouse_news = false;
-      return true;
-    }
+    if (key_due() || mouse_woke()) return true;
     if (script.empty()) exhausted();
     int64_t step = timeout_ms;
     if (next_key_at > now_ms) step = std::min<int64_t>(step, next_key_at - now_ms);
     now_ms += std::max<int64_t>(step, 1);
-    return key_due();
+    return key_due() || mouse_woke();
   }
 
   [[noreturn]] void exhausted() {

@@ -1,7 +1,13 @@
 #include "platform/headless/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/cp866.h"
@@ -76,6 +82,10 @@ int shift_bits(const std::string& arg) {
 // A bracketed command with arguments: "snap NAME", "wait 100", ...
 bool parse_command(const std::string& body, std::vector<ScriptItem>& items, std::string& error) {
   auto w = words(body);
+  if (w.empty()) {
+    error = "empty key script command <" + body + ">";
+    return false;
+  }
   const std::string& cmd = w[0];
   if (cmd == "snap" && w.size() == 2) {
     items.push_back({ScriptItem::SNAP, 0, 0, w[1]});
@@ -164,4 +174,48 @@ bool parse_key_script(const std::string& text, std::vector<ScriptItem>& items, s
   }
   flush();
   return true;
+}
+
+namespace {
+constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t(16) << 20;
+
+bool read_all(int fd, const std::string& path, std::string& text, std::string& error) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = path + " is a directory, not a key script";
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (text.size() + std::size_t(n) > MAX_SCRIPT_BYTES) {
+      error = path + " is longer than 16 MB";
+      return false;
+    }
+    text.append(buf, std::size_t(n));
+  }
+}
+}  // namespace
+
+bool read_key_script(const std::string& path, std::string& text, std::string& error) {
+  text.clear();
+  if (path == "-") return read_all(0, "standard input", text, error);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = read_all(fd, path, text, error);
+  ::close(fd);
+  return ok;
 }

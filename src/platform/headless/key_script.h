@@ -16,3 +16,8 @@ struct ScriptItem {
 bool parse_key_script(const std::string& text, std::vector<ScriptItem>& items, std::string& error);
 // The key code of a <Name> (without the brackets), or -1.
 int key_script_name_code(const std::string& name);
+
+// Reads a script file ("-" is standard input). A directory is no script, and
+// a script is at most 16 MB (a device that never ends is not read for ever);
+// false with a message naming the file.
+bool read_key_script(const std::string& path, std::string& text, std::string& error);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Help in the running program: F1 on the main bar and on every investigation's
+# pull-down, Ctrl+F1 in a variant menu, an item and Alt+F1 back (scroll and
+# selection kept), Alt+F1 after the visit, F1 inside help, the English
+# session, and the chains window's list of visited topics.
+set -u
+source "$(dirname "$0")/e2e_lib.sh"
+lacks() { ! has "$@"; }
+run() {  # dir, script text
+  mkdir -p "$1"
+  printf '%s\n' "$2" > "$1/keys"
+  (cd "$1" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S > out.txt 2> err.txt)
+}
+ended_well() { test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"; }
+# The screen without its top line (the clock ticks between snapshots).
+body() { tail -n +2 "$1"; }
+same_screen() { cmp -s <(body "$1") <(body "$2"); }
+quit='<Alt+X> <Right> <Enter>'
+
+# ---- Russian: the main bar, the three pull-downs, a variant picture, help on help ----
+run ru "<Esc> <F1> <snap bar> <Esc>
+<Right> <Right> <Enter> <F1> <snap eigens> <Esc> <Esc>
+<Right> <Enter> <F1> <snap harmonics> <Esc> <Esc>
+<Right> <Enter> <F1> <snap dynamics> <Esc> <Esc>
+<Left> <Left> <Left> <Left> <Enter> <Down> <Enter> <Down> <Down> <Enter> <Ctrl+F1> <snap var7>
+<F1> <snap onhelp> <Esc> <snap after_box> <Esc> <Down> <F1> <snap item> <Esc> <Esc> <Esc>
+$quit"
+check "russian session ends normally" ended_well ru $?
+check "F1 on the main bar: the Problem topic" has ru/S-bar.txt 'МЕНЮ "ЗАДАЧА"'
+check "the help window's Russian title" has ru/S-bar.txt "Справочная информация"
+check "F1 on the Eigens pull-down: its first item's topic" has ru/S-eigens.txt "СПЕКТРАЛЬНАЯ ЗАДАЧА: ДИАПАЗОН"
+check "F1 on the Harmonics pull-down" has ru/S-harmonics.txt "ГАРМОНИЧЕСКАЯ ЗАДАЧА: ДИАПАЗОН И НАГРУЗКА"
+check "F1 on the Dynamics pull-down" has ru/S-dynamics.txt "ДИНАМИЧЕСКАЯ ЗАДАЧА: ВРЕМЯ, НАГРУЗКА"
+check "Ctrl+F1 after choosing the third electric variant: its picture" has ru/S-var7.txt "ЗАДАЧА N 7  (rhs\\var7)"
+check "the picture names the variant's coils" has ru/S-var7.txt "L1, L2, L3, L4"
+check "F1 inside help: help on help" has ru/S-onhelp.txt "выход из справочной системы"
+check "after the box the picture is still there" has ru/S-after_box.txt "rhs\\var7"
+check "F1 on the next variant's line: that variant's picture" has ru/S-item.txt "ЗАДАЧА N 8  (rhs\\var8)"
+
+# ---- an item, Alt+F1 back, Alt+F1 after the visit, the chains window ----
+run back "<Esc> <Left> <Left> <Enter> <Enter> <PgDn> <Tab> <snap before> <Enter> <snap target>
+<Alt+F1> <snap back> <Enter> <snap again> <Esc> <snap outside> <Alt+F1> <snap reopened> <Esc>
+<Ctrl+F5> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Enter> <snap chains>
+<Esc> <Esc> <Esc>
+$quit"
+check "history session ends normally" ended_well back $?
+check "the theory page is scrolled down" lacks back/S-before.txt "ЛИНЕЙНЫЕ КОЛЕБАНИЯ"
+check "the item leads to the electric twin's picture" has back/S-target.txt "ЗАДАЧА N 8  (rhs\\var8)"
+check "Alt+F1: the page again, scrolled as it was" same_screen back/S-before.txt back/S-back.txt
+check "the same item is selected: Enter leads to the same picture" same_screen back/S-target.txt back/S-again.txt
+check "the help screen is closed after Esc" lacks back/S-outside.txt "Справочная информация"
+check "Alt+F1 outside help: the last topic of the visit" has back/S-reopened.txt "rhs\\var8"
+check "chains: the list of visited topics" has back/S-chains.txt "Help Active"
+check "chains: the theory page was visited" has back/S-chains.txt "Help\\Linear"
+check "chains: the picture was visited" has back/S-chains.txt "rhs\\var8"
+
+# ---- English: the same keys show English text ----
+run en "<Esc> <Esc> <F1> <snap bar> <Esc> <Ctrl+F1> <snap picture> <F1> <snap onhelp> <Esc> <Esc>
+$quit"
+check "english session ends normally" ended_well en $?
+check "english: the help window's title" has en/S-bar.txt "* Help Screen *"
+check "english: F1 on the main bar" has en/S-bar.txt "HELP MENU"
+check "english: Ctrl+F1 shows the current problem's picture" has en/S-picture.txt "TWO PENDULUMS WITH SPRING"
+check "english: help on help" has en/S-onhelp.txt "exit Help system"
+exit $fail
