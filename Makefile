@@ -7,7 +7,7 @@ PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-sanitize bench fuzz clean
+.PHONY: deps build run test test-bits test-sanitize bench fuzz clean
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -26,7 +26,11 @@ run: build
 	./$(BUILD)/vibe --data=data
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bit_identity
+
+# The bit-identity guard of the numeric core, for speed work on it.
+test-bits: build
+	cd $(BUILD) && ctest --output-on-failure -L bit_identity
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVIBE_SANITIZE=ON -DVIBE_BENCH=OFF

@@ -1,6 +1,9 @@
 #include "app/config.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,10 +29,18 @@ void set_text(char* field, const std::string& value) {
   std::snprintf(field, CFG_TEXT_MAX + 1, "%.*s", CFG_TEXT_MAX, value.c_str());
 }
 
+// A number too large for an int is no switch value: like any other word it
+// leaves the setting as it was (reading it as %d would wrap it to "off").
 void set_switch(int16_t& setting, const std::string& value) {
   if (strcasecmp(value.c_str(), "ON") == 0) setting = 1;
   else if (strcasecmp(value.c_str(), "OFF") == 0) setting = 0;
-  else if (int n; std::sscanf(value.c_str(), "%d", &n) == 1) setting = n > 0 ? 1 : 0;
+  else {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (end == value.c_str() || errno == ERANGE || n < INT_MIN || n > INT_MAX) return;
+    setting = n > 0 ? 1 : 0;
+  }
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

@@ -14,8 +14,9 @@ extern menu_item* vary_item;      // rewritten by the varying-mode switch
 void menu_tree_build();
 void menu_tree_release();  // the tree and the variant labels of the pass
 
-// Hooks filled by the Parts that own the actions; a null hook leaves the
-// item in the tree without an effect.
+// Hooks filled by the modules that own the actions (demo, user problems,
+// variant files, the C generator); a null hook leaves the item in the tree
+// without an effect.
 struct AppActions {
   int (*demo_service)(menu_rec*) = nullptr;
   int (*uv_create_new)(menu_rec*) = nullptr;

@@ -36,7 +36,7 @@ void (*app_reset_hook)() = nullptr;
 
 void buffers_alloc() {
   if (results_buffers_alloc()) return;
-  std::fputs(cp866::to_utf8(lang_text("Not enough memory for buffers. Aborting...\n\0"
+  std::fputs(cp866::text_to_utf8(lang_text("Not enough memory for buffers. Aborting...\n\0"
                                       "Недостаточно свободной памяти...\n"_cp))
                  .c_str(),
              stderr);
@@ -93,6 +93,7 @@ void register_keys() {
 
 void start(int argc, char** argv) {
   lang_flag = 1;
+  plat_language_russian = &lang_flag;
   buffers_alloc();
   kz_init(1);
   app_mouse_check();

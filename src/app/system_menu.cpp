@@ -127,12 +127,6 @@ std::string current_dir() {
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("?");
 }
 
-// The DOS commands of the screen set-up have their terminal equivalents.
-void clear_terminal() {
-  std::fputs("\033[H\033[2J", stdout);
-  std::fflush(stdout);
-}
-
 void print_version() {
   utsname u;
   if (uname(&u) == 0) std::printf("\n%s %s\n", u.sysname, u.release);
@@ -146,7 +140,7 @@ void say(const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
-  std::fputs(cp866::to_utf8(buf).c_str(), stdout);
+  std::fputs(cp866::text_to_utf8(buf).c_str(), stdout);
   std::fflush(stdout);
 }
 
@@ -184,8 +178,10 @@ int os_shell(menu_rec*) {
     return 256;
   }
   std::string dir = current_dir();
+  // Handing the terminal over leaves the alternate screen: the terminal shows
+  // its own screen from before the program (and earlier shells), which is
+  // what clearing and showing the saved background did on the PC.
   plat_suspend();
-  clear_terminal();
   print_version();
   shell_session(program_path ? program_path : "vibe");
   if (chdir(dir.c_str()) != 0) std::perror(dir.c_str());

@@ -62,3 +62,6 @@ int safe_save_create(SafeSave& save, const char* name, int verbose);  // unit, o
 // Returns 0 when the target holds the new contents, -1 when it was left as
 // it was (the temporary file is removed either way).
 int safe_save_finish(SafeSave& save, int unit);
+// Writes all of text to the unit, then safe_save_finish: 0 when the target
+// holds it, -1 when the old file was kept.
+int safe_save_write_all(SafeSave& save, int unit, const std::string& text);

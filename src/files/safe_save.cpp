@@ -156,3 +156,17 @@ int safe_save_finish(SafeSave& save, int unit) {
   iob_say_name(create_failure, save.target);
   return -1;
 }
+
+int safe_save_write_all(SafeSave& save, int unit, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(unit, text.data() + done, text.size() - done);
+    if (w <= 0) break;
+    done += std::size_t(w);
+  }
+  if (done < text.size()) {  // a short write: the old file stays
+    ::close(unit);
+    unit = 0;
+  }
+  return safe_save_finish(save, unit);
+}

@@ -10,7 +10,9 @@
 #include "files/iob.h"
 #include "investigations/batch_blocks.h"
 #include "investigations/batch_setup.h"
+#include "investigations/dyn_exact.h"
 #include "investigations/investigations.h"
+#include "investigations/resonance_report.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "problem/vary.h"
@@ -41,24 +43,44 @@ char* put_number(char* at, double v) {
   return std::to_chars(at, at + 25, v, std::chars_format::general, 17).ptr;
 }
 
+// The exact solution of every set goes on from block to block, as the
+// integrator's state does: from its last state in the block before.
+double exact_carry[MAX_CURVE_SETS][2 * MAX_COORDS];
+
+// The block's exact states of the current set s into states.
+bool block_exact(int s, int points, double* states) {
+  const int m = 2 * cur_problem->nstsv;
+  int rows = 0;
+  const double* y0 = batch_block_first() == 0 ? y_init : exact_carry[s];
+  if (!dyn_exact_states(y0, 1, states, rows)) return false;
+  for (int i = 0; i < m; ++i) exact_carry[s][i] = states[(points - 1) * m + i];
+  return true;
+}
+
 // The rows of the block in the buffers, with their points counted over the
-// whole range.
-void write_rows(std::FILE* out, int k) {
+// whole range; with `exact`, the exact states x1..xn, v1..vn after them
+// (empty fields when the mass matrix cannot be inverted).
+void write_rows(std::FILE* out, int k, bool exact) {
   const int n = cur_problem->nstsv;
   const int sets = vary_begin(k, 0);
   const int points = cur_problem->points[k];
   const long first = batch_block_first();
+  static double states[MAX_POINTS * 2 * MAX_COORDS];
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
+    const bool ok = exact && block_exact(s, points, states);
     for (int p = batch_block_skip(); p < points; ++p) {
-      char line[40 + 7 * 26];
+      char line[40 + 13 * 26];
       char* at = line + std::snprintf(line, 40, "%d,%ld", s, first + p);
       at = put_number(at, arg_array[p]);
       for (int i = 0; i < n; ++i) {
         at = put_number(at, result1[s][i][p]);
         at = put_number(at, result2[s][i][p]);
       }
+      for (int i = 0; exact && i < 2 * n; ++i)
+        if (ok) at = put_number(at, states[p * 2 * n + i]);
+        else *at++ = ',';
       *at++ = '\n';
       std::fwrite(line, 1, size_t(at - line), out);
     }
@@ -71,13 +93,17 @@ int run(int k);
 // The header and the rows of the run made, then each further block of a
 // range beyond 100 points, run and written in turn. -> 0, or the status of
 // a block that did not complete (said on standard error).
-int write_csv(std::FILE* out, int k) {
+int write_csv(std::FILE* out, int k, bool exact) {
   const int n = cur_problem->nstsv;
   std::fprintf(out, "set,point,arg");
   for (int i = 1; i <= n; ++i) std::fprintf(out, ",r1_%d,r2_%d", i, i);
+  if (exact) {
+    for (int i = 1; i <= n; ++i) std::fprintf(out, ",x%d_exact", i);
+    for (int i = 1; i <= n; ++i) std::fprintf(out, ",v%d_exact", i);
+  }
   std::fprintf(out, "\n");
   do {
-    write_rows(out, k);
+    write_rows(out, k, exact);
     if (!batch_block_next()) return 0;
     answer_with(key::enter);  // as before the first block
   } while (run(k) == 0);
@@ -118,6 +144,19 @@ int run(int k) {
   return 0;
 }
 
+bool has_option(const BatchOptions& batch, const char* name) {
+  for (const auto& [option, value] : batch.options)
+    if (option == name) return true;
+  return false;
+}
+
+// The CSV the batch writes: the resonance report, or the results.
+int write_table(std::FILE* out, int k, const BatchOptions& batch) {
+  if (batch.investigation != "resonances") return write_csv(out, k, has_option(batch, "exact"));
+  resonance_csv(out);
+  return 0;
+}
+
 // Nobody is there to answer the disk-error window: the write just fails.
 int no_questions(int, int) { return HARD_FAIL; }
 
@@ -125,18 +164,18 @@ int no_questions(int, int) { return HARD_FAIL; }
 // written beside itself and renamed over the old one when complete, so a
 // full disk or a block that does not complete keeps the old file; a device
 // or pipe (/dev/stdout) is written directly. -> 0, or 2 with a message.
-int write_out(const std::string& name, int k) {
+int write_out(const std::string& name, int k, const BatchOptions& batch) {
   const std::string shown = name.empty() ? std::string("standard output") : name;
   auto cannot = [&] { return complain("cannot write '" + shown + "'"); };
   if (name.empty()) {
-    const int status = write_csv(stdout, k);
+    const int status = write_table(stdout, k, batch);
     return std::fflush(stdout) == 0 ? status : cannot();
   }
   struct stat st {};
   if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     std::FILE* out = std::fopen(name.c_str(), "w");
     if (!out) return cannot();
-    const int status = write_csv(out, k);
+    const int status = write_table(out, k, batch);
     return std::fclose(out) == 0 ? status : cannot();
   }
   const auto hook = hard_error_hook;
@@ -150,7 +189,7 @@ int write_out(const std::string& name, int k) {
     ::close(fd);
     return cannot();
   }
-  const int status = write_csv(out, k);
+  const int status = write_table(out, k, batch);
   bool ok = std::fflush(out) == 0 && !std::ferror(out);
   ok = ::fsync(fd) == 0 && ok;
   ok = std::fclose(out) == 0 && ok;
@@ -172,8 +211,8 @@ int batch_main(const BatchOptions& batch) {
   const int k = batch_investigation(batch.investigation);
   if (!batch.on || k == 0)
     return complain(batch.on ? "bad value '" + batch.investigation +
-                                   "' for --batch (eigens|harmonics|dynamics)"
-                             : "batch options need --batch=eigens|harmonics|dynamics");
+                                   "' for --batch (eigens|harmonics|dynamics|resonances)"
+                             : "batch options need --batch=eigens|harmonics|dynamics|resonances");
   lang_flag = 0;
   inv_batch = 1;
   if (!results_buffers_alloc()) return complain("not enough memory for the result buffers");
@@ -183,6 +222,9 @@ int batch_main(const BatchOptions& batch) {
   if (status == 0 && batch_points > MAX_POINTS && !option_value(batch, "picture").empty())
     status = complain("--picture draws at most 100 points; --range asks for " +
                       std::to_string(batch_points));
+  if (status == 0 && batch_points > MAX_POINTS && batch.investigation == "resonances")
+    status = complain("--batch=resonances reads at most 100 points; --range asks for " +
+                      std::to_string(batch_points));
   if (status == 0 && !batch_blocks_begin(k, batch_points, error)) status = complain(error);
   if (status == 0) {
     // The matrix test's window, should it appear, is left with "OK".
@@ -191,7 +233,7 @@ int batch_main(const BatchOptions& batch) {
   }
   if (status == 0) {
     const std::string name = out_file(batch);
-    status = write_out(name, k);
+    status = write_out(name, k, batch);
   }
   if (status == 0 && !option_value(batch, "picture").empty())
     status = batch_picture(k, option_value(batch, "picture"));

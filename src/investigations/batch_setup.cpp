@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,12 +19,27 @@
 namespace {
 using Setter = bool (*)(const std::string& value, int k, std::string& error);
 
-bool parse_double(const std::string& text, double& value) {
-  if (text.empty()) return false;
+// Empty when text is a finite number, else why it is not. A value below the
+// smallest normal double is taken as strtod rounds it (a subnormal is still a
+// number the run can use); one that rounds to zero or beyond the largest is
+// refused rather than silently changed.
+std::string number_fault(const std::string& text, double& value) {
+  if (text.empty()) return "a number is missing";
   char* end = nullptr;
   errno = 0;
   value = std::strtod(text.c_str(), &end);
-  return errno == 0 && end && *end == '\0';
+  if (end == text.c_str() || *end != '\0') return "'" + text + "' is not a number";
+  const bool out_of_range = errno == ERANGE;
+  if (std::isnan(value) || (std::isinf(value) && !out_of_range))
+    return "'" + text + "' is not a finite number";
+  if (std::isinf(value)) return "'" + text + "' is too large for a double";
+  if (out_of_range && value == 0.0) return "'" + text + "' is too small for a double (it would be 0)";
+  return "";
+}
+
+bool parse_double(const std::string& text, double& value, std::string& fault) {
+  fault = number_fault(text, value);
+  return fault.empty();
 }
 
 bool parse_int(const std::string& text, long lo, long hi, long& value) {
@@ -45,11 +61,11 @@ std::vector<std::string> split(const std::string& text, char sep) {
   }
 }
 
-bool parse_list(const std::string& text, std::vector<double>& values) {
+bool parse_list(const std::string& text, std::vector<double>& values, std::string& fault) {
   values.clear();
   for (const auto& part : split(text, ',')) {
     double v;
-    if (!parse_double(part, v)) return false;
+    if (!parse_double(part, v, fault)) return false;
     values.push_back(v);
   }
   return true;
@@ -85,11 +101,20 @@ bool fail(std::string& error, const std::string& option, const std::string& valu
   return false;
 }
 
+// A number inside the value is bad: say which and why, then what the option takes.
+bool fail_number(std::string& error, const std::string& option, const std::string& value,
+                 const std::string& fault, const char* expected) {
+  error = "bad value '" + value + "' for --" + option + ": " + fault + " (expected " + expected + ")";
+  return false;
+}
+
 bool set_parameter(const std::string& v, int, std::string& error) {
   const auto eq = v.rfind('=');
   double value;
-  if (eq == std::string::npos || !parse_double(v.substr(eq + 1), value))
-    return fail(error, "set", v, "NAME=VALUE");
+  std::string fault;
+  if (eq == std::string::npos) return fail(error, "set", v, "NAME=VALUE");
+  if (!parse_double(v.substr(eq + 1), value, fault))
+    return fail_number(error, "set", v, fault, "NAME=VALUE");
   const int i = parameter_index(v.substr(0, eq), error);
   if (i < 0) return false;
   cur_problem->Par_Value[i] = value;
@@ -100,9 +125,13 @@ bool set_range(const std::string& v, int k, std::string& error) {
   const auto parts = split(v, ':');
   double start, end;
   long points;
-  if (parts.size() != 3 || !parse_double(parts[0], start) || !parse_double(parts[1], end) ||
-      !parse_int(parts[2], 1, BATCH_MAX_POINTS, points))
-    return fail(error, "range", v, "START:END:POINTS with 1 <= POINTS <= 10000000");
+  std::string fault;
+  const char* expected = "START:END:POINTS with 1 <= POINTS <= 10000000";
+  if (parts.size() == 3 &&
+      (!parse_double(parts[0], start, fault) || !parse_double(parts[1], end, fault)))
+    return fail_number(error, "range", v, fault, expected);
+  if (parts.size() != 3 || !parse_int(parts[2], 1, BATCH_MAX_POINTS, points))
+    return fail(error, "range", v, expected);
   cur_problem->range_start[k] = start;
   cur_problem->range_end[k] = end;
   cur_problem->points[k] = int16_t(std::min(points, long(MAX_POINTS)));
@@ -119,8 +148,10 @@ bool set_friction(const std::string& v, int, std::string& error) {
 bool set_vary(const std::string& v, int, std::string& error) {
   const auto colon = v.find(':');
   std::vector<double> values;
-  if (colon == std::string::npos || !parse_list(v.substr(colon + 1), values))
-    return fail(error, "vary", v, "NAME:V1,V2,...");
+  std::string fault;
+  if (colon == std::string::npos) return fail(error, "vary", v, "NAME:V1,V2,...");
+  if (!parse_list(v.substr(colon + 1), values, fault))
+    return fail_number(error, "vary", v, fault, "NAME:V1,V2,...");
   if (values.size() < 2 || values.size() > 5)
     return fail(error, "vary", v, "2 to 5 values");
   for (double x : values)
@@ -149,7 +180,8 @@ bool set_rhs(const std::string& v, int, std::string& error) {
 }
 
 bool set_number(const std::string& v, const char* option, double& field, std::string& error) {
-  if (!parse_double(v, field)) return fail(error, option, v, "a number");
+  std::string fault;
+  if (!parse_double(v, field, fault)) return fail_number(error, option, v, fault, "a number");
   return true;
 }
 bool set_omega(const std::string& v, int, std::string& e) {
@@ -164,8 +196,10 @@ bool set_mult(const std::string& v, int, std::string& e) {
 
 bool set_ticks(const std::string& v, int, std::string& error) {
   std::vector<double> t;
-  if (!parse_list(v, t) || t.size() != 3 || t[0] > t[1] || t[1] > t[2])
-    return fail(error, "ticks", v, "T1,T2,T3 with T1 <= T2 <= T3");
+  std::string fault;
+  const char* expected = "T1,T2,T3 with T1 <= T2 <= T3";
+  if (!parse_list(v, t, fault)) return fail_number(error, "ticks", v, fault, expected);
+  if (t.size() != 3 || t[0] > t[1] || t[1] > t[2]) return fail(error, "ticks", v, expected);
   cur_problem->Tick1 = t[0];
   cur_problem->Tick2 = t[1];
   cur_problem->Tick3 = t[2];
@@ -175,8 +209,10 @@ bool set_ticks(const std::string& v, int, std::string& error) {
 bool set_init(const std::string& v, int, std::string& error) {
   const int n = cur_problem->nstsv;
   std::vector<double> values;
-  if (!parse_list(v, values) || int(values.size()) != 2 * n)
-    return fail(error, "init", v, (std::to_string(2 * n) + " numbers X1..Xn,V1..Vn").c_str());
+  std::string fault;
+  const std::string expected = std::to_string(2 * n) + " numbers X1..Xn,V1..Vn";
+  if (!parse_list(v, values, fault)) return fail_number(error, "init", v, fault, expected.c_str());
+  if (int(values.size()) != 2 * n) return fail(error, "init", v, expected.c_str());
   for (int i = 0; i < 2 * n; ++i) y_init[i] = values[i];
   return true;
 }
@@ -187,6 +223,16 @@ bool set_picture(const std::string& v, int, std::string& error) {
   if (lower.size() <= 4 || !(lower.ends_with(".png") || lower.ends_with(".svg")))
     return fail(error, "picture", v, "a file name ending in .png or .svg");
   return true;  // drawn after the run
+}
+
+bool set_exact(const std::string& v, int k, std::string& error) {
+  if (v != "on") {  // the switch alone stores "on"
+    error = "--exact takes no value (got '" + v + "')";
+    return false;
+  }
+  if (k == INV_DYNAMICS) return true;  // written beside the integrator's columns
+  error = "--exact is an option of --batch=dynamics";
+  return false;
 }
 
 bool set_out(const std::string& v, int, std::string& error) {
@@ -203,7 +249,7 @@ constexpr OptionDef option_defs[] = {
     {"friction", set_friction}, {"vary", set_vary},     {"arg", set_arg},
     {"rhs", set_rhs},           {"omega", set_omega},   {"phase", set_phase},
     {"mult", set_mult},         {"ticks", set_ticks},   {"init", set_init},
-    {"out", set_out},           {"picture", set_picture},
+    {"out", set_out},           {"picture", set_picture}, {"exact", set_exact},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -266,11 +312,16 @@ int batch_investigation(const std::string& name) {
   if (name == "eigens") return INV_EIGENS;
   if (name == "harmonics") return INV_HARMONICS;
   if (name == "dynamics") return INV_DYNAMICS;
+  if (name == "resonances") return INV_HARMONICS;  // the run, then its peaks
   return 0;
 }
 
 bool batch_option(const std::string& arg, BatchOptions& batch) {
   if (arg.rfind("--", 0) != 0) return false;
+  if (arg == "--exact") {  // a switch without a value
+    batch.options.emplace_back("exact", "on");
+    return true;
+  }
   const auto eq = arg.find('=');
   if (eq == std::string::npos) return false;
   const std::string name = arg.substr(2, eq - 2), value = arg.substr(eq + 1);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "investigations/investigations.h"
+#include "investigations/resonance_report.h"
 #include "investigations/results_display.h"
 #include "problem/display_modes.h"
 #include "problem/problem.h"
@@ -106,6 +107,10 @@ void harmonics_menu(menu_rec* m) {
        "Harm\\Mode"},
       nullptr, writable(harm_mode_item, sizeof harm_mode_item, mode));
   menu_add_def(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
+  menu_add_def(m, {"Resonances\0Резонансы"_cp, 'n', resonance_list,
+                   "    Peaks of the Response: Frequency, Bandwidth, Q, Nearest Eigen Value.\0"
+                   "    Пики отклика: частота, полоса, добротность, ближ. собств. частота"_cp,
+                   "Harm\\Resonances"});
 }
 
 void dynamics_menu(menu_rec* m) {

@@ -18,6 +18,7 @@ void date_now(char* buffer) {
 }
 
 constexpr int LINE = 80;
+int16_t side_next_y = 0;  // where a line added after the side texts goes
 
 // Writes one line of the side column, under the one before.
 void side_line(const char* text) {
@@ -101,7 +102,20 @@ void picture_side_texts(int k) {
   side_line(" ");
   parameter_lines(k);
   if (vary_on) varying_lines(k);
+  side_next_y = p.text_y;
   p.text_x = x0;
   p.text_y = y0;
   plot_select_panel(PANEL_PLOT, 0, " ");
+}
+
+void picture_side_more(const char* line) {
+  PlotPanel& p = plot_ctx->panels[PANEL_SIDE];
+  const int16_t x0 = p.text_x, y0 = p.text_y;
+  p.text_x = 0;
+  p.text_y = side_next_y;
+  side_line(line);
+  side_next_y = p.text_y;
+  p.text_x = x0;
+  p.text_y = y0;
+  plot_select_panel(PANEL_PLOT, 0, nullptr);
 }

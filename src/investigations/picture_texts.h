@@ -7,3 +7,7 @@ inline const char* const press_any_key = "  Press Any KEY\0 Нажмите пр�
 // Picture title, product name, " O K", problem name and prompt; the digit,
 // side and plot panels cleared, the plot panel current.
 void picture_fixed_texts(const char* title);
+
+// One more line in the side column, under the last one written by
+// picture_side_texts or by this; the plot panel is current afterwards.
+void picture_side_more(const char* line);

@@ -9,7 +9,9 @@
 #include "graphics/plot.h"
 #include "graphics/screen_image.h"
 #include "investigations/investigations.h"
+#include "investigations/dyn_exact.h"
 #include "investigations/picture_texts.h"
+#include "investigations/resonance_report.h"
 #include "investigations/results_display.h"
 #include "problem/display_modes.h"
 #include "problem/problem.h"
@@ -200,7 +202,12 @@ const char* argument_name(int k, char* buffer) {
   return lang_text(" TIME \0Время"_cp);
 }
 
-void final_pause(const std::string& file) {
+// The key of the exact solution's overlay, shown in the status panel.
+const char* const exact_hint =
+    " * FINAL PAUSE * E-Exact F2-PNG\0 * Последняя пауза * E-точное F2-PNG"_cp;
+
+// exact: the Dynamics curves were drawn, so the exact ones can go over them.
+void final_pause(int k, const std::string& file, bool exact) {
   char message[LINE * 2];
   std::snprintf(message, LINE, lang_text(" Friction is <%s>.\0 Трение <%s>."_cp),
                 lang_text(cur_problem->friction ? "ON\0ВКЛ"_cp : "OFF\0ВЫКЛ"_cp));
@@ -209,10 +216,22 @@ void final_pause(const std::string& file) {
     plot_select_panel(PANEL_PLOT, 0, " ");
     message[0] = '\0';
   }
-  std::snprintf(message + std::strlen(message), LINE, "%s",
-                lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
+  // A flat curve explained: the range misses every eigen frequency.
+  const bool note = k == INV_HARMONICS && resonance_status_note(message, LINE);
+  const std::size_t plain = std::strlen(message);
+  // The panel holds 52 characters: the Dynamics line names its two keys short.
+  if (k == INV_DYNAMICS && exact)
+    std::snprintf(message + plain, LINE, "%s", lang_text(exact_hint));
+  else if (!note)
+    std::snprintf(message + plain, LINE, "%s",
+                  lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
   plot_panel_message(PANEL_STATUS, message);
   plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  if (!dyn_exact_key(plot_pause()) || k != INV_DYNAMICS || !exact) return;
+  dyn_exact_overlay();
+  std::snprintf(message + plain, LINE, "%s",
+                lang_text(" Dotted: exact * FINAL PAUSE *\0 Пунктир: точное * Последняя пауза *"_cp));
+  plot_panel_message(PANEL_STATUS, message);
   plot_pause();
 }
 
@@ -286,7 +305,7 @@ int results_show(int k, int save) {
     draw_pass(p);
   else
     say_overflowed();
-  final_pause(file);
+  final_pause(k, file, drawable);
   graphics_leave();
   return 0;
 }

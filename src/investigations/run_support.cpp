@@ -31,7 +31,7 @@ void to_stderr(const char* text) {
     if (std::find(told.begin(), told.end(), text) != told.end()) return;
     told.emplace_back(text);
   }
-  std::fprintf(stderr, "vibe: warning: %s\n", cp866::to_utf8(text).c_str());
+  std::fprintf(stderr, "vibe: warning: %s\n", cp866::text_to_utf8(text).c_str());
 }
 }  // namespace
 

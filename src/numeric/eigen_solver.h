@@ -14,14 +14,16 @@
 constexpr int16_t NOT_POSDEF = 3;
 
 // Reduces a to a similar upper Hessenberg matrix by stabilised elementary
-// similarity transformations, from the last row upward. Returns 0.
+// similarity transformations, from the last row upward. Returns 0, or
+// BAD_PARM (1), touching nothing, for N < 1, lda < 1 or lda < N.
 int16_t M_FHessen(int16_t N, double* a, int16_t lda);
 
 // All eigenvalues of the Hessenberg matrix a (destroyed) by double-shift QR.
 // Out (N entries each): rr real parts, ri imaginary parts, kind 1 for a value
 // split off alone, 2 for the first and 0 for the second of a pair split off
 // together. Values come out in split-off order, from the bottom up. Never
-// fails: after 30 sweeps on one block its estimates are accepted. Returns 0.
+// fails: after 30 sweeps on one block its estimates are accepted. Returns 0,
+// or BAD_PARM (1), touching nothing, for N < 1, lda < 1 or lda < N.
 int16_t M_FQREig(int16_t N, double* a, double* rr, double* ri, int16_t* kind, int16_t lda);
 
 // Cyclic threshold Jacobi on the packed matrix a: afterwards its diagonal

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "numeric/eigen_solver.h"
+#include "numeric/real_solver.h"  // BAD_PARM
 #include "numeric/small_order.h"
 
 namespace {
@@ -279,6 +280,7 @@ void hessenberg(int N, const ColMatrix<LD>& A) {
 }  // namespace
 
 int16_t M_FHessen(int16_t N, double* a, int16_t lda) {
+  if (N < 1 || lda < 1 || lda < N) return BAD_PARM;
   with_order(lda, [&](auto ld) { hessenberg(N, col_matrix(a, ld)); });
   return 0;
 }
@@ -310,6 +312,7 @@ void qr_eigenvalues(int N, const ColMatrix<L>& A, const Roots& x, int16_t* kind)
 }  // namespace
 
 int16_t M_FQREig(int16_t N, double* a, double* rr, double* ri, int16_t* kind, int16_t lda) {
+  if (N < 1 || lda < 1 || lda < N) return BAD_PARM;
   const Roots x{rr, ri};
   with_order(lda, [&](auto ld) { qr_eigenvalues(N, col_matrix(a, ld), x, kind); });
   return 0;

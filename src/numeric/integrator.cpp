@@ -54,6 +54,25 @@ double dyn_forcing(int16_t shape, double t) {
   return 0.0;
 }
 
+namespace {
+void line_through(double ta, double tb, const double (&u)[2], double& c0, double& c1) {
+  c1 = (u[1] - u[0]) / (tb - ta);
+  c0 = (tb * u[0] - ta * u[1]) / (tb - ta);
+}
+}  // namespace
+
+bool dyn_forcing_line(int16_t shape, double t, double& c0, double& c1) {
+  const DynSystem& s = dyn_system;
+  c0 = c1 = 0.0;
+  if (shape == 9) return false;
+  if (shape < 1 || shape > 8 || t <= 0.0) return true;
+  const auto& u = kShapes[shape - 1];
+  if (t <= s.Tick1) line_through(0.0, s.Tick1, u[0], c0, c1);
+  else if (t <= s.Tick2) line_through(s.Tick1, s.Tick2, u[1], c0, c1);
+  else if (t <= s.Tick3) line_through(s.Tick2, s.Tick3, u[2], c0, c1);
+  return true;
+}
+
 int16_t dyn_derivs(double t, const double* y, double* dy) {
   const DynSystem& s = dyn_system;
   const int16_t n = s.nstsv;

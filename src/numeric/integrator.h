@@ -17,6 +17,11 @@ int16_t rk4_step(int16_t m, DerivFn D, double t, double h, double* y, double* yt
 // shape 9 is cos(Fomega t + Fphase); 0 and any other value give 0.
 double dyn_forcing(int16_t shape, double t);
 
+// The straight line h = c0 + c1 t that shape 0..8 (or any other but 9)
+// follows on the interval of the switching times that holds t; false for
+// shape 9, whose value is not a line.
+bool dyn_forcing_line(int16_t shape, double t, double& c0, double& c1);
+
 // y = (x, x') of 2n doubles, n = dyn_system.nstsv. After eigen_first_order
 // (aa = A^-1, cc = -A^-1 C, bb = -A^-1 B):
 // dy = (x', A^-1 g(t) + cc x + bb x'), g[i] = fampl[i] Fmult h(t), the bb

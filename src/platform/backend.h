@@ -45,6 +45,9 @@ struct Backend {
   // The terminal is handed over to a child command (OS shell) and back.
   virtual void suspend() {}
   virtual void resume() {}
+  // Show the device's own screen from before the program (true when the
+  // backend can), keys still read; false brings the program's screen back.
+  virtual bool user_screen(bool show) { (void)show; return false; }
 };
 
 std::unique_ptr<Backend> make_headless_backend();

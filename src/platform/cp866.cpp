@@ -26,6 +26,16 @@ std::string to_utf8(std::string_view text) {
   return out;
 }
 
+std::string text_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char c : text) {
+    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r') out += char(c);
+    else append_utf8(out, to_unicode(c));
+  }
+  return out;
+}
+
 std::string from_utf8(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {

@@ -37,6 +37,19 @@ inline constexpr char32_t to_unicode_table[256] = {
 
 constexpr char32_t to_unicode(unsigned char c) { return to_unicode_table[c]; }
 
+// The alternative frame set keeps the box shapes at 0x80-0xAA (as a font of
+// another code page had them); the CP866 box-drawing code of the same shape,
+// or the code itself when it is none of them. 0x82 stands for two top tees in
+// that set; it is shown as the one of the single-vertical style.
+constexpr unsigned char frame_shape(unsigned char c) {
+  constexpr unsigned char shapes[0xAB - 0x80] = {
+      0xCF, 0xD0, 0xD1, 0xB5, 0xB6, 0xB7, 0xB8, 0x87, 0xD3, 0xD4, 0xD5,  // 80-8A
+      0xBD, 0xBE, 0xC6, 0xC7, 0xD6, 0xC9, 0xBB, 0xBC, 0xC8, 0xCD, 0xBA,  // 8B-95
+      0xCB, 0xB9, 0xCA, 0xCC, 0xCE, 0x9B, 0x9C, 0x9D, 0xD7, 0xD8, 0xDA,  // 96-A0
+      0xBF, 0xD9, 0xC0, 0xC4, 0xB3, 0xC2, 0xB4, 0xC1, 0xC3, 0xC5};       // A1-AA
+  return c >= 0x80 && c <= 0xAA ? shapes[c - 0x80] : c;
+}
+
 // Inverse lookup; returns -1 for a code point that CP866 lacks. Plain ASCII
 // control characters map to themselves (they are key codes, not glyphs).
 constexpr int from_unicode(char32_t u) {
@@ -63,6 +76,10 @@ constexpr char32_t utf8_next(const char* s, std::size_t n, std::size_t& i) {
 }
 
 std::string to_utf8(std::string_view cp866_text);    // each byte via the table
+// For text printed on a terminal or stream: bell, backspace, tab, line feed and
+// carriage return stay controls, as the DOS console treated them; the other
+// bytes go through the table.
+std::string text_to_utf8(std::string_view cp866_text);
 std::string from_utf8(std::string_view utf8_text);   // unknown characters become '?'
 void append_utf8(std::string& out, char32_t cp);
 }  // namespace cp866

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 bool plat_close_requested = false;
+const int16_t* plat_language_russian = nullptr;
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -226,6 +227,13 @@ void plat_suspend() {
 void plat_resume() {
   be().resume();
   plat_console_redraw();
+}
+
+bool plat_user_screen(bool show) {
+  plat_console_flush();
+  bool done = be().user_screen(show);
+  if (done && !show) plat_console_redraw();
+  return done;
 }
 
 int plat_run_command(const std::string& command) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp866.h"
+
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;
 
@@ -13,8 +15,15 @@ constexpr int SCREEN_COLS = 80;
 struct Cell {
   uint8_t ch;
   uint8_t attr;
+  // 1 when the window library drew the cell as part of a frame: the codes of
+  // the alternative frame set (0x80-0xAA, letters in CP866) then show as the
+  // frame shapes they stand for.
+  uint8_t frame = 0;
   bool operator==(const Cell&) const = default;
 };
+
+// The CP866 code whose glyph a cell shows.
+inline uint8_t cell_glyph(const Cell& c) { return c.frame ? cp866::frame_shape(c.ch) : c.ch; }
 
 struct PlatDateTime {
   int year, month, day;
@@ -73,6 +82,9 @@ void plat_graphics_present();            // show the framebuffer now
 // The desktop window was closed while a picture showed: every pause of the
 // picture ends at once and the Quit question follows when it is left.
 extern bool plat_close_requested;
+// The session's language flag (nonzero: Russian) for the few texts the
+// platform shows itself; null: English.
+extern const int16_t* plat_language_russian;
 
 // ---- speaker ---------------------------------------------------------------
 void plat_tone(int freq_hz, int duration_ms);  // 0 Hz is a rest; sleeps
@@ -90,5 +102,9 @@ int plat_run_command(const std::string& command);  // /bin/sh -c, terminal given
 // The terminal is handed to the user (cooked mode, main screen) and back.
 void plat_suspend();
 void plat_resume();
+// The screen from before the program, shown by the device while keys are
+// still read (true), or the program's screen back; false when the device
+// keeps no such screen (the caller shows its saved background instead).
+bool plat_user_screen(bool show);
 bool plat_printer_write(const std::string& text);  // printer command or file
 extern std::string plat_printer;  // "|lpr" pipes to a command; else a file name (appended)

@@ -8,7 +8,7 @@
 #include <thread>
 
 #ifdef VIBE_SPEAKER_SDL
-#include <SDL.h>
+#include "platform/sdl_api.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -93,6 +93,8 @@ struct StderrMuted {
 };
 
 SDL_AudioDeviceID open_device() {
+  std::string no_sdl;
+  if (!sdl_load(no_sdl)) return 0;  // the speaker stays silent
   StderrMuted quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{}, have{};

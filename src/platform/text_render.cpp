@@ -27,7 +27,7 @@ void text_render_cell(Cell cell, uint32_t* out, int stride, int x, int y, bool b
   const CpFont* font = cell_font();
   for (int r = 0; r < 16; ++r) {
     uint32_t* p = out + std::size_t(y + r) * stride + x;
-    unsigned bits = font && r < font->height ? font->rows[cell.ch][r] : 0;
+    unsigned bits = font && r < font->height ? font->rows[cell_glyph(cell)][r] : 0;
     for (int c = 0; c < 8; ++c) p[c] = (bits >> (7 - c)) & 1 ? fg : bg;
   }
 }

@@ -24,6 +24,13 @@ void put_run(int win, int row, int col, const std::string& s, int attr) {
   w_text_win_attr(win, row, col, s.c_str(), attr);
 }
 
+// Frame and separator characters: their cells are frame cells.
+void put_line(int win, int row, int col, const std::string& s, int attr) {
+  frame_ink = 1;
+  put_run(win, row, col, s, attr);
+  frame_ink = 0;
+}
+
 int item_row(const menu_rec* m, const menu_item* it) {
   if (m->flags & MENU_HORIZ) return it->position >> 8;
   return it->number - 1 + framed(m);
@@ -37,12 +44,12 @@ void draw_frame(const menu_rec* m) {
   std::string top(1, char(fc[FR_TL])), bottom(1, char(fc[FR_BL]));
   top.append(w.cols - 2, char(fc[FR_H])).push_back(char(fc[FR_TR]));
   bottom.append(w.cols - 2, char(fc[FR_H])).push_back(char(fc[FR_BR]));
-  put_run(m->window, 0, 0, top, attr);
+  put_line(m->window, 0, 0, top, attr);
   for (int r = 1; r < w.rows - 1; ++r) {
-    put_run(m->window, r, 0, std::string(1, char(fc[FR_V])), attr);
-    put_run(m->window, r, w.cols - 1, std::string(1, char(fc[FR_V])), attr);
+    put_line(m->window, r, 0, std::string(1, char(fc[FR_V])), attr);
+    put_line(m->window, r, w.cols - 1, std::string(1, char(fc[FR_V])), attr);
   }
-  put_run(m->window, w.rows - 1, 0, bottom, attr);
+  put_line(m->window, w.rows - 1, 0, bottom, attr);
 }
 
 void draw_title(const menu_rec* m) {
@@ -67,17 +74,17 @@ void draw_separator(const menu_rec* m, const menu_item* it) {
   int line_attr = (frame_attr(m) & 0x0F) | (normal_attr(m) & 0xF0);
   if (m->flags & MENU_HORIZ) {
     int c = it->position & 0xFF;
-    put_run(m->window, r, c, std::string(1, char(fc[FR_V])), line_attr);
+    put_line(m->window, r, c, std::string(1, char(fc[FR_V])), line_attr);
     if (f && w.rows == 3) {
-      put_run(m->window, 0, c, std::string(1, char(fc[FR_TT])), frame_attr(m));
-      put_run(m->window, 2, c, std::string(1, char(fc[FR_BT])), frame_attr(m));
+      put_line(m->window, 0, c, std::string(1, char(fc[FR_TT])), frame_attr(m));
+      put_line(m->window, 2, c, std::string(1, char(fc[FR_BT])), frame_attr(m));
     }
     return;
   }
-  put_run(m->window, r, f, std::string(w.cols - 2 * f, char(fc[FR_H])), line_attr);
+  put_line(m->window, r, f, std::string(w.cols - 2 * f, char(fc[FR_H])), line_attr);
   if (f) {
-    put_run(m->window, r, 0, std::string(1, char(fc[FR_LT])), frame_attr(m));
-    put_run(m->window, r, w.cols - 1, std::string(1, char(fc[FR_RT])), frame_attr(m));
+    put_line(m->window, r, 0, std::string(1, char(fc[FR_LT])), frame_attr(m));
+    put_line(m->window, r, w.cols - 1, std::string(1, char(fc[FR_RT])), frame_attr(m));
   }
 }
 

@@ -29,23 +29,6 @@ int attr_or_default(const w_rec& w, int attr) { return attr == -1 ? w.text_attr 
 
 Cell& cell_at(w_rec& w, int row, int col) { return w.buffer[row * w.cols + col]; }
 
-// A write may start from any position its caller named (w_text_win at a
-// column past the window's width): the cursor is first brought into the
-// buffer by the rules of w_sync, so that no cell outside it is written.
-void bring_into_buffer(w_rec& w) {
-  if (w.cur_row >= 0 && w.cur_row < w.rows && w.cur_col >= 0 && w.cur_col < w.cols) return;
-  if (w.cur_col >= w.cols) {
-    w.cur_row = int16_t(w.cur_row + w.cur_col / w.cols);
-    w.cur_col = int16_t(w.cur_col % w.cols);
-  }
-  if (w.cur_row >= w.rows) w.cur_row = int16_t(w.cur_row % w.rows);
-  if (w.cur_col < 0) {
-    w.cur_col = int16_t(w.cols - 1);
-    --w.cur_row;
-  }
-  if (w.cur_row < 0) w.cur_row = int16_t(w.rows - 1);
-}
-
 // The cell under the cursor goes to the composite and the screen when it
 // lies in the visible interior and no higher window covers it.
 void write_through(int win) {
@@ -63,7 +46,7 @@ void write_through(int win) {
 
 void store(int win, int ch, int attr) {
   w_rec& w = window_table[win];
-  cell_at(w, w.cur_row, w.cur_col) = Cell{uint8_t(ch), uint8_t(attr)};
+  cell_at(w, w.cur_row, w.cur_col) = Cell{uint8_t(ch), uint8_t(attr), uint8_t(frame_ink)};
   write_through(win);
 }
 
@@ -213,7 +196,7 @@ void w_output_reset() {
 
 int w_putc_simple(int win, int ch, int attr) {
   w_rec& w = window_table[win];
-  bring_into_buffer(w);
+  w_cursor_into_buffer(w);
   store(win, ch, attr_or_default(w, attr));
   if (++w.cur_col >= w.cols) {
     w.cur_col = 0;
@@ -225,7 +208,7 @@ int w_putc_simple(int win, int ch, int attr) {
 
 int w_putc_standard(int win, int ch, int attr) {
   w_rec& w = window_table[win];
-  bring_into_buffer(w);
+  w_cursor_into_buffer(w);
   attr = attr_or_default(w, attr);
   bool many = false;
   if ((w.flags & W_CONTROL) && is_control(ch)) {
@@ -378,6 +361,7 @@ int w_box(int top, int left, int bottom, int right, int style, int attr) {
   const uint8_t* fc = frame_chars[frame_set & 1][style & 3];
   int16_t saved = cursor_sync;
   cursor_sync = 0;
+  frame_ink = 1;
   auto put = [&](int row, int col, int ch) {
     w_gotoxy(row, col);
     w_putc(ch, attr);
@@ -398,6 +382,7 @@ int w_box(int top, int left, int bottom, int right, int style, int attr) {
     for (int c = left + 1; c < right; ++c) put(bottom, c, fc[FR_H]);
     put(bottom, right, fc[FR_BR]);
   }
+  frame_ink = 0;
   cursor_sync = saved;
   return 0;
 }

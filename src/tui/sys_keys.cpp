@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -49,14 +50,18 @@ void toggle_colours() {
 
 void user_screen() {
   mouse_hide();
-  w_show_background();
-  plat_console_redraw();
+  // A terminal still holds the screen from before the program: it shows that.
+  if (!plat_user_screen(true)) {
+    w_show_background();
+    plat_console_redraw();
+  }
   mouse_show();
   screen_frozen = 1;
   key_handler filter = key_set_filter(nullptr);
   key_get();
   key_set_filter(filter);
   mouse_hide();
+  plat_user_screen(false);
   screen_frozen = 0;
   w_refresh();
   mouse_show();

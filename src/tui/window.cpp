@@ -20,6 +20,7 @@ Cell background_image[SCREEN_ROWS][SCREEN_COLS];
 
 int16_t vio_mode = 2;
 int16_t screen_frozen = 0;
+int16_t frame_ink = 0;
 int16_t cursor_sync = 1;
 int16_t overlap_test = 1;
 int16_t sound_switch = 1;
@@ -97,9 +98,10 @@ int mark_position(int visible, int total, int view) {
 
 // Puts one frame cell, into the composite only, or written through when
 // `through` and the cell is not covered by a higher window.
-void frame_cell(int win, int row, int col, uint8_t ch, int attr, bool through) {
+void frame_cell(int win, int row, int col, uint8_t ch, int attr, bool through,
+                uint8_t is_frame = 1) {
   if (through && !w_visible(win, row, col)) return;
-  composite_image[row][col] = Cell{ch, uint8_t(attr)};
+  composite_image[row][col] = Cell{ch, uint8_t(attr), is_frame};
   if (through && !screen_frozen) vio_write_rect(row, col, row, col);
 }
 
@@ -133,7 +135,7 @@ void draw_frame(int win, int style, bool through) {
     if (n > room) n = room;
     int start = w.left + 1 + (room - n) / 2;
     for (int i = 0; i < n; ++i)
-      frame_cell(win, w.top, start + i, uint8_t(w.title[i]), w.title_attr & 0xFF, through);
+      frame_cell(win, w.top, start + i, uint8_t(w.title[i]), w.title_attr & 0xFF, through, 0);
   }
 }
 
@@ -546,12 +548,10 @@ int w_visible(int win, int row, int col) {
   return 1;
 }
 
-int w_sync(int win) {
-  if (!w_is_open(win)) {
-    kz_errno = 12;
-    return -1;
-  }
-  w_rec& w = window_table[win];
+// A cursor past the end of a row continues on the next rows, one past the
+// last row wraps to the first, one before the start goes back a row.
+void w_cursor_into_buffer(w_rec& w) {
+  if (w.cur_row >= 0 && w.cur_row < w.rows && w.cur_col >= 0 && w.cur_col < w.cols) return;
   if (w.cur_col >= w.cols) {
     w.cur_row = int16_t(w.cur_row + w.cur_col / w.cols);
     w.cur_col = int16_t(w.cur_col % w.cols);
@@ -562,6 +562,15 @@ int w_sync(int win) {
     --w.cur_row;
   }
   if (w.cur_row < 0) w.cur_row = int16_t(w.rows - 1);
+}
+
+int w_sync(int win) {
+  if (!w_is_open(win)) {
+    kz_errno = 12;
+    return -1;
+  }
+  w_rec& w = window_table[win];
+  w_cursor_into_buffer(w);
   if (screen_frozen || !(w.flags & W_SHOWN) || win == 0) return 0;
   if (follow_cursor(w)) {
     w_recompose();

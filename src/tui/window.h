@@ -46,6 +46,9 @@ extern Cell background_image[SCREEN_ROWS][SCREEN_COLS];
 
 extern int16_t vio_mode;
 extern int16_t screen_frozen;
+// 1 while frames and lines are written through the text writers: their cells
+// are marked as frame cells (see Cell::frame).
+extern int16_t frame_ink;
 extern int16_t cursor_sync;
 extern int16_t overlap_test;
 extern int16_t sound_switch;
@@ -89,6 +92,8 @@ int w_gotoxy(int row, int col);
 int w_gotoxy_win(int win, int row, int col);
 void w_cursor(int on);
 int w_sync(int win);
+// Brings a window's cursor into its buffer by the rules w_sync follows.
+void w_cursor_into_buffer(w_rec& w);
 int w_visible(int win, int row, int col);
 bool w_is_open(int win);
 

@@ -299,17 +299,7 @@ int gen_c_file(const char* name, std::string& error) {
     error = lang_text("the file cannot be created\0файл не удаётся создать"_cp);
     return -1;
   }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t w = ::write(unit, text.data() + done, text.size() - done);
-    if (w <= 0) break;
-    done += std::size_t(w);
-  }
-  if (done < text.size()) {
-    ::close(unit);
-    unit = 0;
-  }
-  if (safe_save_finish(save, unit) != 0) {
+  if (safe_save_write_all(save, unit, text) != 0) {
     error = lang_text("the file cannot be written\0файл не удаётся записать"_cp);
     return -1;
   }

@@ -91,17 +91,7 @@ int var_write_file(const char* name) {
   int unit = safe_save_create(save, name, 0);
   if (unit <= 0) return -1;
   const std::string text = var_text(name);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t w = ::write(unit, text.data() + done, text.size() - done);
-    if (w <= 0) break;
-    done += std::size_t(w);
-  }
-  if (done < text.size()) {
-    ::close(unit);
-    unit = 0;
-  }
-  return safe_save_finish(save, unit);
+  return safe_save_write_all(save, unit, text);
 }
 
 int var_read(menu_rec*) {

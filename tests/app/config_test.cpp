@@ -67,6 +67,11 @@ TEST(Config, LineRules) {
       {"1\n2\n3\n4\n5\n0\non\n", {"1", "2", "3", "4", 0, 1}},
       {"1\n2\n3\n4\n5\n-3\n2\n", {"1", "2", "3", "4", 0, 1}},
       {"1\n2\n3\n4\n5\nmaybe\nwhat\n", {"1", "2", "3", "4", 1, 0}},
+      // numbers beyond an int are no switch values: the defaults stay
+      {"1\n2\n3\n4\n5\n99999999999999999999\n99999999999999999999\n", {"1", "2", "3", "4", 1, 0}},
+      {"1\n2\n3\n4\n5\n2147483648\n-2147483649\n", {"1", "2", "3", "4", 1, 0}},
+      {"1\n2\n3\n4\n5\n-2147483648\n2147483647\n", {"1", "2", "3", "4", 0, 1}},
+      {"1\n2\n3\n4\n5\n+0\n 7\n", {"1", "2", "3", "4", 0, 1}},
       // an eighth line with a value ends the reading
       {"1\n2\n3\n4\n5\n1\n0\nextra\n", {"1", "2", "3", "4", 1, 0}},
       // no line end on the last line

@@ -50,6 +50,62 @@ TEST(BatchOptions, BadOptionsEndWithStatus2AndSayWhy) {
   }
 }
 
+// A number that is not finite (or cannot be held as a double) would run and
+// write a CSV of nan; the message names the option, its value and the number.
+TEST(BatchOptions, NumbersMustBeFinite) {
+  struct Case {
+    const char* investigation;
+    std::string option, value;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"eigens", "range", "nan:1:10", "'nan' is not a finite number"},
+      {"eigens", "range", "0:inf:10", "'inf' is not a finite number"},
+      {"eigens", "range", "-Infinity:1:10", "'-Infinity' is not a finite number"},
+      {"eigens", "range", "0:1e999:10", "'1e999' is too large"},
+      {"eigens", "vary", "M1:1,nan", "'nan' is not a finite number"},
+      {"eigens", "vary", "M1:1,-inf", "'-inf' is not a finite number"},
+      {"eigens", "set", "M1=NaN", "'NaN' is not a finite number"},
+      {"eigens", "set", "M1=-1e400", "'-1e400' is too large"},
+      {"eigens", "set", "M1=1e-400", "'1e-400' is too small"},
+      {"harmonics", "mult", "nan", "'nan' is not a finite number"},
+      {"harmonics", "omega", "inf", "'inf' is not a finite number"},
+      {"harmonics", "phase", "-nan", "'-nan' is not a finite number"},
+      {"dynamics", "init", "nan,0,0,0", "'nan' is not a finite number"},
+      {"dynamics", "init", "0,0,0,infinity", "'infinity' is not a finite number"},
+      {"dynamics", "ticks", "nan,nan,nan", "'nan' is not a finite number"},
+      {"dynamics", "ticks", "0,1,inf", "'inf' is not a finite number"},
+      {"dynamics", "range", "0:nan(1):10", "'nan(1)' is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    const std::string arg = "--" + c.option + "=" + c.value;
+    SCOPED_TRACE(arg);
+    const BatchResult r = run_batch(c.investigation, {arg});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("'" + c.value + "' for --" + c.option), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find(c.fault), std::string::npos) << r.errors;
+    EXPECT_TRUE(r.rows.empty());
+  }
+}
+
+// A subnormal is a number: it is taken as it is, and the message that follows
+// is the true one, not a complaint about the form of the option.
+TEST(BatchOptions, SubnormalValuesAreTaken) {
+  const BatchResult zero_mass = run_batch("eigens", {"--set=M1=1e-320"});
+  EXPECT_EQ(zero_mass.status, 2);
+  EXPECT_NE(zero_mass.errors.find("matrix test"), std::string::npos) << zero_mass.errors;
+  EXPECT_EQ(zero_mass.errors.find("NAME=VALUE"), std::string::npos) << zero_mass.errors;
+
+  const BatchResult tiny = run_batch("eigens", {"--variant=mech:3", "--set=C2=4.9e-324"});
+  ASSERT_EQ(tiny.status, 0) << tiny.errors;
+  const BatchResult none = run_batch("eigens", {"--variant=mech:3", "--set=C2=0"});
+  ASSERT_EQ(none.status, 0) << none.errors;
+  ASSERT_EQ(tiny.rows.size(), none.rows.size());
+  for (std::size_t i = 0; i < tiny.rows.size(); ++i)
+    for (std::size_t j = 0; j < tiny.rows[i].size(); ++j)
+      EXPECT_NEAR(tiny.rows[i][j], none.rows[i][j], 1e-12 * (1 + std::fabs(none.rows[i][j])));
+}
+
 TEST(BatchOptions, OptionsWithoutBatchAreRefused) {
   BatchOptions b;
   ASSERT_TRUE(batch_option("--variant=mech:1", b));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "investigations/investigations.h"
+#include "investigations/resonance_report.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "test_support.h"
@@ -212,7 +213,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   menu_rec* d = menu_create(4, 47, "Dynamics", "Dynamics", "STDVERT");
   investigation_items(e, h, d);
   EXPECT_EQ(e->count, 6);
-  EXPECT_EQ(h->count, 7);
+  EXPECT_EQ(h->count, 8);
   EXPECT_EQ(d->count, 8);
   struct Expect {
     menu_rec* m;
@@ -224,7 +225,8 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   const Expect items[] = {
       {e, 0, "Parameters...", 'p', "Eigens\\Parametr"}, {e, 1, "Run", 'r', "Eigens\\Run"},
       {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},      {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
-      {h, 6, "Eigen Values", 'e', "_Eigens"},           {d, 4, "SavePictures...", 's', "Dyna\\Save"},
+      {h, 6, "Eigen Values", 'e', "_Eigens"},           {h, 7, "Resonances", 'n', "Harm\\Resonances"},
+      {d, 4, "SavePictures...", 's', "Dyna\\Save"},
       {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
   };
   for (const auto& x : items) {
@@ -317,5 +319,35 @@ TEST_F(Interactive, ResonanceMessageStaysReadableOnTheBar) {
   EXPECT_EQ(bar_texts[4].substr(1, 37), " Resonance point. PRESS  Any  KEY ...");
   EXPECT_GE(spent, 1000);  // the one-second tone, on the virtual clock
   EXPECT_EQ(result1[0][0][2], 0.0);
+}
+}  // namespace
+
+namespace {
+// The Resonances listing pages through a long table: sixteen peaks (a
+// stored response that zig-zags) take two pages, " OK " and " Next " on the
+// first, " OK " on the last; Enter or Esc on the first page ends it.
+TEST_F(Interactive, ResonanceListingPages) {
+  install_oscillator({1, 0.05, 4});
+  problem_rec& p = *cur_problem;
+  p.points[INV_HARMONICS] = 40;
+  p.range_start[INV_HARMONICS] = 1;
+  p.range_end[INV_HARMONICS] = 3;
+  for (int k = 0; k < 40; ++k) {
+    arg_array[k] = 1 + k * (2.0 / 39);
+    result1[0][0][k] = k % 2 ? 2.0 : 1.0;
+    result2[0][0][k] = 0.0;
+  }
+  p.results_ready[INV_HARMONICS] = 1;
+  keys({'N', key::enter, key::enter});
+  EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
+  keys({key::right, key::enter, key::esc});
+  EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
+  for (int k : {int(key::esc), int(key::enter)}) {
+    keys({k});
+    EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
+  }
+  p.results_ready[INV_HARMONICS] = 0;
+  keys({key::enter});  // the message that asks for a run
+  EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
 }
 }  // namespace

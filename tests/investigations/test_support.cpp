@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,12 +30,15 @@ std::vector<double> parse_row(const std::string& line) {
   std::vector<double> row;
   std::stringstream in(line);
   std::string cell;
-  while (std::getline(in, cell, ',')) row.push_back(std::stod(cell));
+  // an empty cell is a figure that does not exist
+  while (std::getline(in, cell, ',')) row.push_back(cell.empty() ? NAN : std::stod(cell));
+  if (!line.empty() && line.back() == ',') row.push_back(NAN);
   return row;
 }
 
 const char* const osc_names[] = {"M", "B", "K", nullptr};
-double osc_fampl[1] = {1.0};
+// Three entries: the picture tests raise nstsv over the same module.
+double osc_fampl[3] = {1.0, 1.0, 1.0};
 
 int16_t rhs_osc(int16_t mode) {
   problem_rec& p = *cur_problem;

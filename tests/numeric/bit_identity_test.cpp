@@ -1,8 +1,11 @@
 // Guards speed work on the numerical core: every routine is run on a fixed
-// set of seeded inputs and its outputs (results and the arrays it leaves
-// behind) are compared bit for bit with bit_identity_golden.inc. Accuracy is
-// checked by the other numeric tests against independent references; this
-// one only proves that a rewrite still performs the same arithmetic.
+// set of seeded inputs and the outputs its callers read are compared bit for
+// bit with bit_identity_golden.inc (arrays a routine leaves destroyed or
+// unspecified are recorded there but not compared). Accuracy is checked by
+// the other numeric tests against independent references; this one only
+// proves that a rewrite still performs the same arithmetic. It freezes the
+// compiler's choices too, so it is built with -ffp-contract=off and runs only
+// on purpose: ctest -L bit_identity (make test-bits).
 //
 // Regenerate the golden data only from code whose arithmetic is known good:
 //   VIBE_WRITE_BIT_GOLDEN=tests/numeric/bit_identity_golden.inc
@@ -36,15 +39,35 @@ const std::vector<Golden> kGolden = {
 struct Trace {
   std::string name;
   std::vector<uint64_t> bits;
+  std::vector<bool> read = {};  // per word: an output callers read, so compared
+  void push(uint64_t u, bool compared = true) {
+    bits.push_back(u);
+    read.push_back(compared);
+  }
   void put(double d) {
     uint64_t u;
     std::memcpy(&u, &d, sizeof u);
-    bits.push_back(u);
+    push(u);
+  }
+  // Recorded (the golden data holds these words) but not compared: what a
+  // routine leaves in an array it destroys.
+  void unread(const double* d, int n) {
+    for (int i = 0; i < n; ++i) {
+      uint64_t u;
+      std::memcpy(&u, &d[i], sizeof u);
+      push(u, false);
+    }
+  }
+  void unread(const Complex* z, int n) {
+    for (int i = 0; i < n; ++i) {
+      unread(&z[i].re, 1);
+      unread(&z[i].im, 1);
+    }
   }
   void put(const double* d, int n) {
     for (int i = 0; i < n; ++i) put(d[i]);
   }
-  void put_int(int64_t v) { bits.push_back(uint64_t(v)); }
+  void put_int(int64_t v) { push(uint64_t(v)); }
   void put(const int16_t* v, int n) {
     for (int i = 0; i < n; ++i) put_int(v[i]);
   }
@@ -94,7 +117,7 @@ void run_qr(std::vector<Trace>& out, const std::string& name, int n, int lda,
   t.put_int(M_FHessen(int16_t(n), a.data(), int16_t(lda)));
   t.put(a.data(), int(a.size()));
   t.put_int(M_FQREig(int16_t(n), a.data(), rr.data(), ri.data(), kind.data(), int16_t(lda)));
-  t.put(a.data(), int(a.size()));
+  t.unread(a.data(), int(a.size()));
   t.put(rr.data(), n);
   t.put(ri.data(), n);
   t.put(kind.data(), n);
@@ -161,7 +184,12 @@ void jacobi_cases(std::vector<Trace>& out) {
         Trace t{"jacobi n" + std::to_string(n) + " s" + std::to_string(s) + " mv" +
                     std::to_string(mv),
                 {}};
-        t.put(packed.data(), int(packed.size()));
+        for (int k = 0, j = 0; k < int(packed.size()); ++k) {
+          const bool diagonal = k == j * (j + 1) / 2 + j;  // column j holds rows 0..j
+          if (diagonal) t.put(packed[k]);
+          else t.unread(&packed[k], 1);
+          if (diagonal) ++j;
+        }
         t.put(r.data(), n * n);
         out.push_back(std::move(t));
       }
@@ -172,8 +200,8 @@ void run_gen(std::vector<Trace>& out, const std::string& name, int n, std::vecto
   std::vector<double> w(n, -3.0), v(n * n, -3.0);
   Trace t{name, {}};
   t.put_int(M_FGenEig(int16_t(n), c.data(), a.data(), w.data(), v.data()));
-  t.put(c.data(), n * n);
-  t.put(a.data(), n * n);
+  t.unread(c.data(), n * n);
+  t.unread(a.data(), n * n);
   t.put(w.data(), n);
   t.put(v.data(), n * n);
   out.push_back(std::move(t));
@@ -232,7 +260,7 @@ void complex_cases(std::vector<Trace>& out) {
         t.put_int(M_CssuaG(int16_t(lda), int16_t(n), a.data(), x.data(), b.data(), rank,
                            row.data(), col.data()));
         t.put(x.data(), int(x.size()));
-        t.put(b.data(), int(b.size()));
+        t.unread(b.data(), int(b.size()));
         Complex det{-1, -1};
         t.put_int(M_CDeterm(int16_t(lda), int16_t(n), a.data(), swaps, row.data(), col.data(), det));
         t.put(&det, 1);
@@ -265,7 +293,7 @@ void real_cases(std::vector<Trace>& out) {
       t.put_int(M_FssuaG(int16_t(n), int16_t(n), a.data(), x.data(), b.data(), rank, row.data(),
                          col.data()));
       t.put(x.data(), n);
-      t.put(b.data(), n);
+      t.unread(b.data(), n);
       double det = -1.0;
       t.put_int(M_FDeterm(int16_t(n), int16_t(n), a.data(), swaps, row.data(), col.data(), det));
       t.put(det);
@@ -298,9 +326,15 @@ void run_point(std::vector<Trace>& out, const std::string& name, int n, int fric
   if (friction) {
     int16_t code = eigen_first_order();
     t.put_int(code);
-    t.put(aa, n * n);
-    t.put(bb, n * n);
-    t.put(cc, n * n);
+    if (code == 0) {
+      t.put(aa, n * n);
+      t.put(bb, n * n);
+      t.put(cc, n * n);
+    } else {  // left unspecified
+      t.unread(aa, n * n);
+      t.unread(bb, n * n);
+      t.unread(cc, n * n);
+    }
     if (code == 0) {
       int16_t kind[6] = {0};
       eigen_companion(int16_t(n), bb, cc, F);
@@ -309,7 +343,7 @@ void run_point(std::vector<Trace>& out, const std::string& name, int n, int fric
       M_FQREig(int16_t(2 * n), F, p, q, kind, int16_t(2 * n));
       t.put(kind, 2 * n);
       eigen_damped_order(int16_t(2 * n), p, q);
-      t.put(F, 4 * n * n);
+      t.unread(F, 4 * n * n);
       t.put(p, 2 * n);
       t.put(q, 2 * n);
     }
@@ -402,7 +436,7 @@ TEST(BitIdentity, AllRoutinesMatchGoldenBits) {
     ASSERT_EQ(t.name, gold.name);
     ASSERT_EQ(t.bits.size(), gold.bits.size()) << t.name;
     for (std::size_t i = 0; i < t.bits.size(); ++i)
-      if (t.bits[i] != gold.bits[i]) {
+      if (t.read[i] && t.bits[i] != gold.bits[i]) {
         ADD_FAILURE() << t.name << ": word " << i << " is 0x" << std::hex << t.bits[i]
                       << ", golden 0x" << gold.bits[i];
         ++differing;

@@ -136,6 +136,27 @@ TEST(QrEig, EdgeCases) {
   }
 }
 
+// Orders and leading dimensions that do not fit are refused before anything is
+// read or written (N = 4 with lda = 2 used to run over the end of a).
+TEST(HessenQr, BadArgumentsTouchNothing) {
+  struct Case {
+    int16_t n, lda;
+  };
+  const Case cases[] = {{4, 2}, {3, 2}, {0, 1}, {-1, 3}, {1, 0}, {2, -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("N " + std::to_string(c.n) + " lda " + std::to_string(c.lda));
+    const std::size_t size = std::size_t(std::max<int>(c.lda, 1)) * std::max<int>(c.n, 1);
+    std::vector<double> a(size, 7.0), rr(8, 3.0), ri(8, 3.0);
+    std::vector<int16_t> kind(8, 9);
+    EXPECT_EQ(M_FHessen(c.n, a.data(), c.lda), BAD_PARM);
+    EXPECT_EQ(M_FQREig(c.n, a.data(), rr.data(), ri.data(), kind.data(), c.lda), BAD_PARM);
+    EXPECT_EQ(a, std::vector<double>(size, 7.0));
+    EXPECT_EQ(rr, std::vector<double>(8, 3.0));
+    EXPECT_EQ(ri, std::vector<double>(8, 3.0));
+    EXPECT_EQ(kind, std::vector<int16_t>(8, 9));
+  }
+}
+
 // Every value split off alone is the final diagonal element at its place.
 TEST(QrEig, SingleValuesAreFinalDiagonalElements) {
   numtest::Rng rng(3);

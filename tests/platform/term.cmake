@@ -1,7 +1,8 @@
 add_executable(test_term
   ${CMAKE_CURRENT_LIST_DIR}/term_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/term_fuzz_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/term_screen_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/term_screen_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/term_tty_test.cpp)
 target_link_libraries(test_term PRIVATE platform GTest::gtest_main)
 gtest_discover_tests(test_term)
 

@@ -312,6 +312,16 @@ TEST(WriterSmall, ASmallTerminalGetsARequestToEnlargeIt) {
   std::string second;
   scr.render(screen.cells, 25, 0, true, second);
   EXPECT_EQ(second, "");
+  // In a Russian session in Russian, cut to the width by characters.
+  const int16_t russian = 1;
+  plat_language_russian = &russian;
+  TermScreen narrow;
+  narrow.resize(20, 29);
+  std::string ru;
+  narrow.render(screen.cells, 25, 0, true, ru);
+  EXPECT_NE(ru.find("Увеличьте окно терминала до 8"), std::string::npos) << ru;
+  EXPECT_EQ(ru.find("Увеличьте окно терминала до 80"), std::string::npos) << ru;  // 29 characters
+  plat_language_russian = nullptr;
 
   scr.resize(10, 30);  // narrower than the message: cut to fit
   out.clear();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tui/core.h"
+#include "platform/headless/snapshot.h"
 #include "tui/window.h"
 
 namespace {
@@ -137,4 +138,42 @@ TEST_F(Windows, MonochromeSchemes) {
   kz_colors(1);
   EXPECT_EQ(colour_schemes[3][5], 113);
   EXPECT_EQ(col_red, 4);
+}
+
+// The alternative frame set keeps its codes in the cells (letters in CP866)
+// and the display shows them as the frame shapes of the basic set; text
+// written with those codes stays text.
+TEST_F(Windows, AlternativeFrameSetShowsFrameShapes) {
+  for (int style = 0; style < 4; ++style)
+    for (int i = 0; i < 11; ++i) {
+      if (style == 3 && i == FR_TT) continue;  // 0x82 stands for two tees; shown as style 2's
+      EXPECT_EQ(cp866::frame_shape(frame_chars[1][style][i]), frame_chars[0][style][i])
+          << "style " << style << " character " << i;
+    }
+  EXPECT_EQ(cp866::frame_shape('A'), 'A');
+
+  frame_set = 1;
+  int w = w_open(2, 2, 6, 20, "Рамка"_cp);
+  ASSERT_GT(w, 0);
+  w_text_win(w, 0, 0, "абвгдежз"_cp);  // the codes of set 1's single frame
+  w_box(1, 0, 2, 10, 1, -1);
+  const Cell* s = plat_screen();
+  auto at = [&](int r, int c) { return s[r * SCREEN_COLS + c]; };
+  EXPECT_EQ(at(2, 2).ch, frame_chars[1][0][FR_TL]);  // the cell keeps the code
+  EXPECT_EQ(cell_glyph(at(2, 2)), frame_chars[0][0][FR_TL]);
+  EXPECT_EQ(cell_glyph(at(4, 3)), frame_chars[0][1][FR_TL]);  // w_box inside
+  EXPECT_EQ(cell_glyph(at(3, 3)), uint8_t("а"_cp[0]));       // text stays letters
+  const std::string text = snapshot_text();
+  std::string lines[5];
+  std::size_t from = 0;
+  for (int r = 0; r < 5; ++r) {
+    std::size_t end = text.find('\n', from);
+    lines[r] = text.substr(from, end - from);
+    from = end + 1;
+  }
+  EXPECT_NE(lines[2].find("╔"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find("Рамка"), std::string::npos) << lines[2];  // the title is text
+  EXPECT_NE(lines[3].find("║абвгдежз"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[4].find("║┌"), std::string::npos) << lines[4];
+  frame_set = 0;
 }

@@ -14,7 +14,7 @@ std::string snapshot_text() {
   std::string out;
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     for (int c = 0; c < SCREEN_COLS; ++c) {
-      unsigned char ch = s[r * SCREEN_COLS + c].ch;
+      unsigned char ch = cell_glyph(s[r * SCREEN_COLS + c]);
       // Control glyphs and NUL read better as blanks in a text snapshot.
       cp866::append_utf8(out, ch == 0 ? U' ' : cp866::to_unicode(ch));
     }

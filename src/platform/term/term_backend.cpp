@@ -57,6 +57,7 @@ struct TermBackend : Backend {
   TermPictureArea picture_area;
   uint64_t picture_generation = 0, picture_list_generation = 0;
   bool picture_shown = false;
+  bool user_screen_on = false;  // the terminal's main screen is on view
   CellPicture picture_cells_shown;  // symbols: what the cells show now
   SentPicture picture_sent;         // kitty and sixel: what the terminal shows
   static constexpr int kitty_image_id = 1;
@@ -108,7 +109,14 @@ struct TermBackend : Backend {
   }
 
   void present_graphics() override {
-    if (!graphics || scr.too_small()) return;
+    if (!graphics || user_screen_on) return;
+    if (scr.too_small()) {  // the request in place of the picture; it comes back whole
+      std::string out;
+      scr.render_small(out);
+      if (!out.empty()) tty_write(out);
+      picture_shown = false;
+      return;
+    }
     if (picture_shown && picture_generation == raster_generation() &&
         picture_list_generation == display_list::generation())
       return;
@@ -209,6 +217,7 @@ struct TermBackend : Backend {
   }
 
   void render() {
+    if (user_screen_on) return;  // drawn again when the view ends
     if (graphics) {
       present_graphics();
       return;
@@ -254,10 +263,14 @@ struct TermBackend : Backend {
     while (dec.has_event()) {
       TermEvent e = dec.next_event();
       switch (e.kind) {
+        // While the terminal is too small the request to enlarge it covers
+        // the screen: keys and clicks would act on what nobody sees.
         case TermEvent::key:
-          keys.push_back({e.code, e.mods});
+          if (!scr.too_small()) keys.push_back({e.code, e.mods});
           break;
-        case TermEvent::mouse: on_mouse(e); break;
+        case TermEvent::mouse:
+          if (!scr.too_small() || !e.press) on_mouse(e);  // a release still lets go
+          break;
         case TermEvent::kitty_flags: kitty = probing || kitty; break;
         case TermEvent::mode_report:
           if (e.code == 1016 && (e.value == 1 || e.value == 2)) pixel_supported = true;
@@ -304,6 +317,7 @@ struct TermBackend : Backend {
     if (redraw) {
       update_size();
       scr.invalidate();
+      if (user_screen_on) tty_write("\x1b[?1049l");  // SIGCONT set up the alternate screen
     }
     if (resized || redraw) picture_shown = false;
     pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -379,7 +393,21 @@ struct TermBackend : Backend {
     return mouse.buttons(x, y);
   }
 
-  // ---- child commands ---------------------------------------------------------
+  // ---- child commands and the user screen -------------------------------------
+  // The main screen is the one from before the program; raw mode and the
+  // mouse stay on, so the key that ends the view is read as usual.
+  bool user_screen(bool show) override {
+    if (show == user_screen_on) return true;
+    user_screen_on = show;
+    tty_write(show ? "\x1b[?1049l\x1b[?25l" : "\x1b[?1049h");
+    if (!show) {
+      scr.invalidate();
+      picture_shown = false;
+      render();
+    }
+    return true;
+  }
+
   void suspend() override { tty_suspend(); }
   void resume() override {
     tty_resume();

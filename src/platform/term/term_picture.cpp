@@ -6,7 +6,7 @@
 #include <vector>
 
 #ifdef VIBE_HAVE_CHAFA
-#include <chafa.h>
+#include "platform/term/chafa_api.h"
 #endif
 
 namespace {
@@ -107,6 +107,8 @@ std::string position_rows(const char* text, std::size_t len) {
 
 std::string term_picture_frame(TermPicture mode, const uint32_t* rgb, const TermPictureArea& area,
                                int px_w, int px_h, int cols, int rows) {
+  if (std::string missing; !chafa_load(missing))  // said where the picture would be
+    return "\x1b[0m\x1b[1;1H\x1b[2Kvibe: no picture: " + missing;
   // The program is single-threaded; the library would start workers.
   static const bool one_thread = (chafa_set_n_threads(1), true);
   (void)one_thread;

@@ -1,5 +1,6 @@
 #include "platform/term/term_screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp866.h"
@@ -16,9 +17,12 @@ constexpr Rgb ega_rgb[16] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     
                              {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
                              {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
 
+// Every CP866 glyph is a code point below U+10000: at most 3 bytes of UTF-8.
+constexpr int max_glyph_bytes = 3;
+
 struct Glyph {
   unsigned char len;
-  char bytes[3];
+  char bytes[max_glyph_bytes];
 };
 
 struct GlyphTable {
@@ -34,7 +38,7 @@ struct GlyphTable {
         x.len = 2;
         x.bytes[0] = char(0xC0 | (cp >> 6));
         x.bytes[1] = char(0x80 | (cp & 0x3F));
-      } else {
+      } else {  // to_unicode never gives more than U+FFFF
         x.len = 3;
         x.bytes[0] = char(0xE0 | (cp >> 12));
         x.bytes[1] = char(0x80 | ((cp >> 6) & 0x3F));
@@ -68,7 +72,7 @@ bool shows_foreground(unsigned char ch) { return ch != ' ' && ch != 0 && ch != 0
 Cell displayed(Cell c, bool blink_visible) {
   unsigned char a = c.attr & 0x7F;
   if ((c.attr & 0x80) && !blink_visible) a = (a & 0x70) | ((a >> 4) & 0x07);
-  return {c.ch, a};
+  return {cell_glyph(c), a};
 }
 
 // A cursor motion: CSI, the count unless it is 1, the final.
@@ -89,8 +93,19 @@ char* put_rgb(char* p, const char* intro, const Rgb& c) {
   return put_int(p, c.b);
 }
 
-// Room for the worst cell: a bridged gap, a truecolor SGR pair, a glyph.
-constexpr std::size_t max_cell_bytes = 64;
+// A gap of this many cells may be bridged by rewriting them instead of a motion.
+constexpr int max_bridge_cells = 4;
+constexpr int decimal_digits(int v) { return v < 10 ? 1 : 1 + decimal_digits(v / 10); }
+// The longest cursor motion move_to considers: CSI row ; col H (longer than
+// every relative motion and CR LF), or a bridged gap's glyphs.
+constexpr std::size_t motion_bytes =
+    std::max<std::size_t>(4 + decimal_digits(SCREEN_ROWS) + decimal_digits(SCREEN_COLS),
+                          max_bridge_cells * max_glyph_bytes);
+
+// CSI 38;2;R;G;B ; 48;2;R;G;B m with three-digit components.
+constexpr std::size_t max_sgr_bytes = 2 + 2 * (5 + 3 * 3 + 2) + 1 + 1;
+// Room for the worst cell: a motion, a truecolor SGR pair, a glyph.
+constexpr std::size_t max_cell_bytes = motion_bytes + max_sgr_bytes + max_glyph_bytes;
 constexpr std::size_t frame_capacity = SCREEN_ROWS * SCREEN_COLS * max_cell_bytes + 256;
 }  // namespace
 
@@ -101,9 +116,11 @@ bool term_screen_has_blink(const Cell* screen) {
 }
 
 std::string term_small_message(int cols, int rows) {
-  return "Please enlarge the terminal to " + std::to_string(SCREEN_COLS) + " x " +
-         std::to_string(SCREEN_ROWS) + " (now " + std::to_string(cols) + " x " +
-         std::to_string(rows) + ")";
+  const std::string want = std::to_string(SCREEN_COLS) + " x " + std::to_string(SCREEN_ROWS);
+  const std::string now = std::to_string(cols) + " x " + std::to_string(rows);
+  if (plat_language_russian && *plat_language_russian)
+    return "Увеличьте окно терминала до " + want + " (сейчас " + now + ")";
+  return "Please enlarge the terminal to " + want + " (now " + now + ")";
 }
 
 void TermScreen::invalidate() {
@@ -123,7 +140,7 @@ void TermScreen::resize(int rows, int cols) {
 
 char* TermScreen::move_to(int row, int col, char* p) {
   if (row == pen_row && col == pen_col) return p;
-  char best[16], alt[16];
+  char best[motion_bytes], alt[motion_bytes];
   char* b = best;
   *b++ = '\x1b';
   *b++ = '[';
@@ -144,7 +161,8 @@ char* TermScreen::move_to(int row, int col, char* p) {
       else if (col > pen_col) consider(csi_move(alt, col - pen_col, 'C'));
       else consider(csi_move(alt, pen_col - col, 'D'));
       // Rewriting the cells of a short gap can be cheaper than a motion.
-      if (front_valid && sgr_fg >= 0 && col > pen_col && col - pen_col <= 4) {
+      if (front_valid && sgr_fg >= 0 && col > pen_col &&
+          col - pen_col <= max_bridge_cells) {
         const Cell* f = front + row * SCREEN_COLS;
         bool same = true;
         for (int c = pen_col; c < col && same; ++c)
@@ -196,7 +214,11 @@ char* TermScreen::set_colours(int attr, bool fg_matters, char* p) {
 void TermScreen::render_small(std::string& out) {
   if (small_shown) return;
   std::string msg = term_small_message(term_cols, term_rows);
-  if (int(msg.size()) > term_cols) msg.resize(term_cols > 0 ? term_cols : 0);
+  // At most term_cols characters, cut between UTF-8 sequences.
+  std::size_t end = 0;
+  for (int shown = 0; end < msg.size() && shown < term_cols; ++shown)
+    for (++end; end < msg.size() && (static_cast<unsigned char>(msg[end]) & 0xC0) == 0x80;) ++end;
+  msg.resize(end);
   out += "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
   out += msg;
   invalidate();
@@ -218,7 +240,8 @@ void TermScreen::render(const Cell* screen, int cursor_row, int cursor_col, bool
     small_shown = false;
     pen_row = pen_col = 0;
     sgr_fg = sgr_bg = -1;
-    std::memset(front, 0xFF, sizeof front);  // no cell looks like this
+    // No cell looks like this.
+    std::fill(std::begin(front), std::end(front), Cell{0xFF, 0xFF, 0xFF});
     front_valid = true;
   }
   bool same_phase = blink_visible == last_blink_visible;

@@ -12,6 +12,7 @@
 struct TermScreen {
   int term_rows = SCREEN_ROWS, term_cols = SCREEN_COLS;  // the terminal's size
   bool truecolor = false;  // exact EGA colours with 38;2;r;g;b
+  bool in_russian = false;  // the session's language, for the screen's own request
   // Frames with a body longer than this are wrapped in synchronized output
   // (CSI ?2026h/l); a shorter one reaches the terminal in one read anyway.
   std::size_t sync_threshold = 64;
@@ -49,5 +50,6 @@ struct TermScreen {
 };
 
 bool term_screen_has_blink(const Cell* screen);
-// "Please enlarge the terminal to 80 x 25 (now C x R)"
+// "Please enlarge the terminal to 80 x 25 (now C x R)", in Russian when the
+// session is (UTF-8, for the terminal as it is).
 std::string term_small_message(int cols, int rows);

@@ -34,10 +34,16 @@ volatile sig_atomic_t shape_changed = 0;
 bool opened = false;
 int pipe_fds[2] = {-1, -1};
 
-constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose default action ends the process (SIGKILL aside, and
+// the real-time ones glibc keeps for itself): each restores the terminal
+// first, then dies as it would have died.
+constexpr int ending_signals[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,    SIGILL,
+    SIGTRAP, SIGSYS,  SIGPIPE, SIGALRM, SIGXFSZ, SIGXCPU,   SIGUSR1, SIGUSR2,   SIGVTALRM,
+    SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction old_actions[12];
+constexpr int n_ending = int(sizeof ending_signals / sizeof ending_signals[0]);
+struct sigaction old_actions[n_ending + 3];
 std::terminate_handler old_terminate = nullptr;
 
 void write_raw(const char* s, std::size_t n) {
@@ -82,13 +88,9 @@ void notify(char c) {
   }
 }
 
-void on_exit_signal(int sig) {
-  restore_now();
-  signal(sig, SIG_DFL);
-  raise(sig);  // delivered when the handler returns: the usual death by signal
-}
-
-void on_crash_signal(int sig) {  // installed with SA_RESETHAND
+// Installed with SA_RESETHAND: the raised signal, blocked until the handler
+// returns, then meets the default action (a fault simply recurs).
+void on_ending_signal(int sig) {
   restore_now();
   raise(sig);
 }
@@ -167,8 +169,12 @@ bool tty_open(std::string& error) {
   }
   old_terminate = std::set_terminate(on_terminate);
   int k = 0;
-  for (int s : exit_signals) install(s, on_exit_signal, 0, &old_actions[k++]);
-  for (int s : crash_signals) install(s, on_crash_signal, SA_RESETHAND, &old_actions[k++]);
+  for (int s : ending_signals) {
+    // A signal the parent set to be ignored (nohup, a background job) stays so.
+    sigaction(s, nullptr, &old_actions[k]);
+    if (old_actions[k].sa_handler != SIG_IGN) install(s, on_ending_signal, SA_RESETHAND, nullptr);
+    ++k;
+  }
   install(SIGTSTP, on_tstp, SA_RESTART, &old_actions[k++]);
   install(SIGCONT, on_cont, SA_RESTART, &old_actions[k++]);
   install(SIGWINCH, on_winch, SA_RESTART, &old_actions[k++]);
@@ -182,8 +188,7 @@ void tty_close() {
   if (!opened) return;
   restore_now();
   int k = 0;
-  for (int s : exit_signals) sigaction(s, &old_actions[k++], nullptr);
-  for (int s : crash_signals) sigaction(s, &old_actions[k++], nullptr);
+  for (int s : ending_signals) sigaction(s, &old_actions[k++], nullptr);
   for (int s : other_signals) sigaction(s, &old_actions[k++], nullptr);
   std::set_terminate(old_terminate);
   ::close(pipe_fds[0]);

@@ -16,6 +16,7 @@
 #include "platform/window/window_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -27,6 +28,7 @@
 #include "platform/raster.h"
 #include "platform/text_render.h"
 #include "platform/window/window_keys.h"
+#include "platform/sdl_api.h"  // last: SDL calls go through the loaded library
 
 namespace {
 // The text screen's first row in the 640 x 480 frame.
@@ -88,6 +90,10 @@ struct WindowBackend : Backend {
   const char* name() const override { return "window"; }
 
   bool open(std::string& error) override {
+    if (!sdl_load(error)) {
+      error = "window: " + error;
+      return false;
+    }
     set_hints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("window: ") + SDL_GetError();
@@ -449,6 +455,11 @@ bool window_backend_usable() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   if (!named && !(x && *x) && !(wl && *wl)) return false;
+  std::string error;
+  if (!sdl_load(error)) {
+    std::fprintf(stderr, "vibe: no window: %s\n", error.c_str());
+    return false;
+  }
   set_hints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   bool usable = !invisible(SDL_GetCurrentVideoDriver());

@@ -1,0 +1,157 @@
+#include "numeric/matrix_exp.h"
+
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr int NN = EXPM_NMAX * EXPM_NMAX;
+
+// c = a * b, n x n by rows; c distinct from a and b.
+void mul(int n, const double* a, const double* b, double* c) {
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < n; ++k) s += a[i * n + k] * b[k * n + j];
+      c[i * n + j] = s;
+    }
+}
+
+double norm1(int n, const double* a) {
+  double best = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) s += std::fabs(a[i * n + j]);
+    best = std::fmax(best, s);
+  }
+  return best;
+}
+
+// Pade coefficients b_0..b_m of the diagonal approximants.
+constexpr double b3[] = {120, 60, 12, 1};
+constexpr double b5[] = {30240, 15120, 3360, 420, 30, 1};
+constexpr double b7[] = {17297280, 8648640, 1995840, 277200, 25200, 1512, 56, 1};
+constexpr double b9[] = {17643225600., 8821612800., 2075673600., 302702400., 30270240.,
+                         2162160., 110880., 3960., 90., 1.};
+constexpr double b13[] = {64764752532480000., 32382376266240000., 7771770303897600.,
+                          1187353796428800.,  129060195264000.,   10559470521600.,
+                          670442572800.,      33522128640.,       1323241920.,
+                          40840800.,          960960.,            16380.,
+                          182.,               1.};
+
+// U (odd part) and V (even part) of the degree-m approximant (m <= 9) from
+// the powers a^0, a^2, a^4, ... in pw[0..m/2].
+void pade_low(int n, int m, const double* b, const double* a, const double (*pw)[NN], double* u,
+              double* v) {
+  double odd[NN];
+  for (int i = 0; i < n * n; ++i) {
+    double so = 0.0, se = 0.0;
+    for (int j = 0; 2 * j <= m; ++j) {
+      se += b[2 * j] * pw[j][i];
+      if (2 * j + 1 <= m) so += b[2 * j + 1] * pw[j][i];
+    }
+    odd[i] = so;
+    v[i] = se;
+  }
+  mul(n, a, odd, u);
+}
+
+// The degree-13 approximant with the powers a^2, a^4, a^6 in p2, p4, p6.
+void pade13(int n, const double* a, const double* p2, const double* p4, const double* p6,
+            double* u, double* v) {
+  const double* b = b13;
+  double t[NN], w[NN];
+  for (int i = 0; i < n * n; ++i) t[i] = b[13] * p6[i] + b[11] * p4[i] + b[9] * p2[i];
+  mul(n, p6, t, w);
+  for (int i = 0; i < n * n; ++i) {
+    const double id = i % (n + 1) == 0 ? 1.0 : 0.0;
+    w[i] += b[7] * p6[i] + b[5] * p4[i] + b[3] * p2[i] + b[1] * id;
+  }
+  mul(n, a, w, u);
+  for (int i = 0; i < n * n; ++i) t[i] = b[12] * p6[i] + b[10] * p4[i] + b[8] * p2[i];
+  mul(n, p6, t, v);
+  for (int i = 0; i < n * n; ++i) {
+    const double id = i % (n + 1) == 0 ? 1.0 : 0.0;
+    v[i] += b[6] * p6[i] + b[4] * p4[i] + b[2] * p2[i] + b[0] * id;
+  }
+}
+}  // namespace
+
+bool mat_solve(int n, double* a, int nrhs, double* b) {
+  double big = 0.0;
+  for (int i = 0; i < n * n; ++i) big = std::fmax(big, std::fabs(a[i]));
+  const double tiny = n * DBL_EPSILON * big;
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    for (int i = k + 1; i < n; ++i)
+      if (std::fabs(a[i * n + k]) > std::fabs(a[p * n + k])) p = i;
+    if (!(std::fabs(a[p * n + k]) > tiny)) return false;
+    if (p != k) {
+      for (int j = 0; j < n; ++j) std::swap(a[k * n + j], a[p * n + j]);
+      for (int j = 0; j < nrhs; ++j) std::swap(b[k * nrhs + j], b[p * nrhs + j]);
+    }
+    for (int i = k + 1; i < n; ++i) {
+      const double f = a[i * n + k] / a[k * n + k];
+      if (f == 0.0) continue;
+      for (int j = k + 1; j < n; ++j) a[i * n + j] -= f * a[k * n + j];
+      for (int j = 0; j < nrhs; ++j) b[i * nrhs + j] -= f * b[k * nrhs + j];
+    }
+  }
+  for (int k = n - 1; k >= 0; --k)
+    for (int j = 0; j < nrhs; ++j) {
+      double s = b[k * nrhs + j];
+      for (int i = k + 1; i < n; ++i) s -= a[k * n + i] * b[i * nrhs + j];
+      b[k * nrhs + j] = s / a[k * n + k];
+    }
+  return true;
+}
+
+void mat_expm(int n, const double* a, double* e) {
+  // Largest 1-norms for which degrees 3, 5, 7, 9, 13 are accurate to the
+  // unit roundoff (the same paper, table 2.3).
+  constexpr double theta[] = {1.495585217958292e-2, 2.539398330063230e-1, 9.504178996162932e-1,
+                              2.097847961257068, 5.371920351148152};
+  constexpr int degree[] = {3, 5, 7, 9};
+  constexpr const double* coeff[] = {b3, b5, b7, b9};
+  const int nn = n * n;
+  const double norm = norm1(n, a);
+  if (!std::isfinite(norm)) {
+    for (int i = 0; i < nn; ++i) e[i] = NAN;
+    return;
+  }
+  double pw[5][NN];  // a^0, a^2, a^4, a^6, a^8
+  double u[NN], v[NN];
+  for (int i = 0; i < nn; ++i) pw[0][i] = i % (n + 1) == 0 ? 1.0 : 0.0;
+  int squarings = 0;
+  bool done = false;
+  for (int d = 0; d < 4 && !done; ++d) {
+    if (!(norm <= theta[d])) continue;
+    const int m = degree[d];
+    mul(n, a, a, pw[1]);
+    for (int j = 2; 2 * j <= m; ++j) mul(n, pw[j - 1], pw[1], pw[j]);
+    pade_low(n, m, coeff[d], a, pw, u, v);
+    done = true;
+  }
+  if (!done) {
+    if (norm > theta[4]) squarings = int(std::ceil(std::log2(norm / theta[4])));
+    const double scale = std::ldexp(1.0, -squarings);
+    double as[NN];
+    for (int i = 0; i < nn; ++i) as[i] = a[i] * scale;
+    mul(n, as, as, pw[1]);
+    mul(n, pw[1], pw[1], pw[2]);
+    mul(n, pw[1], pw[2], pw[3]);
+    pade13(n, as, pw[1], pw[2], pw[3], u, v);
+  }
+  // (V - U) R = V + U
+  double den[NN];
+  for (int i = 0; i < nn; ++i) {
+    den[i] = v[i] - u[i];
+    e[i] = v[i] + u[i];
+  }
+  mat_solve(n, den, n, e);  // V - U is well conditioned for these norms
+  for (int s = 0; s < squarings; ++s) {
+    double t[NN];
+    mul(n, e, e, t);
+    for (int i = 0; i < nn; ++i) e[i] = t[i];
+  }
+}

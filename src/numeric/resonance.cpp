@@ -1,0 +1,150 @@
+#include "numeric/resonance.h"
+
+#include <cmath>
+#include <complex>
+#include <utility>
+
+namespace {
+using cplx = std::complex<double>;
+
+// Gauss elimination with partial pivoting on n x n k (by rows), right-hand
+// sides b1 and (if not null) b2; false on a zero pivot.
+bool solve(int n, cplx* k, cplx* b1, cplx* b2) {
+  for (int c = 0; c < n; ++c) {
+    int p = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::abs(k[r * n + c]) > std::abs(k[p * n + c])) p = r;
+    if (k[p * n + c] == 0.0) return false;
+    if (p != c) {
+      for (int j = 0; j < n; ++j) std::swap(k[c * n + j], k[p * n + j]);
+      std::swap(b1[c], b1[p]);
+      if (b2) std::swap(b2[c], b2[p]);
+    }
+    for (int r = c + 1; r < n; ++r) {
+      const cplx f = k[r * n + c] / k[c * n + c];
+      for (int j = c; j < n; ++j) k[r * n + j] -= f * k[c * n + j];
+      b1[r] -= f * b1[c];
+      if (b2) b2[r] -= f * b2[c];
+    }
+  }
+  for (int c = n - 1; c >= 0; --c) {
+    for (int j = c + 1; j < n; ++j) {
+      b1[c] -= k[c * n + j] * b1[j];
+      if (b2) b2[c] -= k[c * n + j] * b2[j];
+    }
+    b1[c] /= k[c * n + c];
+    if (b2) b2[c] /= k[c * n + c];
+  }
+  return std::isfinite(std::abs(b1[0]));
+}
+
+constexpr int ITERATIONS = 200;
+
+// The zero of the slope of |X_v|^2 between lo (rising) and hi (falling).
+double refine_peak(const HarmonicSystem& h, int v, double lo, double hi) {
+  double s_lo = 0.0, s_hi = 0.0;
+  const bool ok = harmonic_response(h, v, lo, nullptr, &s_lo) &&
+                  harmonic_response(h, v, hi, nullptr, &s_hi);
+  if (ok && s_lo > 0.0 && s_hi < 0.0) {
+    for (int i = 0; i < ITERATIONS && hi - lo > 4e-16 * std::fabs(hi); ++i) {
+      const double mid = (lo + hi) / 2;
+      double s = 0.0;
+      if (!harmonic_response(h, v, mid, nullptr, &s)) return mid;  // on a pole
+      (s > 0.0 ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+  }
+  // No sign change to follow: the golden section on |X_v|^2 itself.
+  const double g = (std::sqrt(5.0) - 1) / 2;
+  double a = lo, b = hi;
+  for (int i = 0; i < ITERATIONS && b - a > 1e-15 * std::fabs(b); ++i) {
+    const double c = b - g * (b - a), d = a + g * (b - a);
+    double pc = 0.0, pd = 0.0;
+    harmonic_response(h, v, c, &pc, nullptr);
+    harmonic_response(h, v, d, &pd, nullptr);
+    (pc > pd ? b : a) = pc > pd ? d : c;
+  }
+  return (a + b) / 2;
+}
+
+// The half-power frequency on one side (dir -1 or +1) of the peak at w0
+// with |X_v|^2 = p0; false when the response rises again first or w <= 0.
+bool half_power(const HarmonicSystem& h, int v, double w0, double p0, double step, int dir,
+                double& found) {
+  const double target = p0 / 2;
+  double prev_w = w0, prev_p = p0;
+  for (int j = 1; j <= 1000; ++j) {
+    const double w = w0 + dir * j * step;
+    if (w <= 0.0) return false;
+    double p = 0.0;
+    if (!harmonic_response(h, v, w, &p, nullptr) || p > prev_p) return false;
+    if (p < target) {
+      double near = prev_w, far = w;  // |X|^2 above, below the target
+      for (int i = 0; i < ITERATIONS && std::fabs(far - near) > 4e-16 * std::fabs(far); ++i) {
+        const double mid = (near + far) / 2;
+        double pm = 0.0;
+        harmonic_response(h, v, mid, &pm, nullptr);
+        (pm >= target ? near : far) = mid;
+      }
+      found = (near + far) / 2;
+      return true;
+    }
+    prev_w = w;
+    prev_p = p;
+  }
+  return false;
+}
+}  // namespace
+
+bool harmonic_response(const HarmonicSystem& h, int v, double omega, double* power,
+                       double* slope) {
+  const int n = h.n;
+  cplx k[9], x[3], dk_x[3];
+  for (int i = 0; i < n * n; ++i)
+    k[i] = cplx(h.C[i] - omega * omega * h.A[i], h.friction ? omega * h.B[i] : 0.0);
+  for (int i = 0; i < n; ++i) x[i] = cplx(h.F_re[i], h.F_im[i]);
+  if (!solve(n, k, x, nullptr)) return false;
+  if (power) *power = std::norm(x[v]);
+  if (!slope) return true;
+  // X' = -K^-1 K' X with K' = -2 w A + i B
+  for (int i = 0; i < n; ++i) {
+    dk_x[i] = 0.0;
+    for (int j = 0; j < n; ++j)
+      dk_x[i] += cplx(-2 * omega * h.A[i * n + j], h.friction ? h.B[i * n + j] : 0.0) * x[j];
+  }
+  for (int i = 0; i < n * n; ++i)
+    k[i] = cplx(h.C[i] - omega * omega * h.A[i], h.friction ? omega * h.B[i] : 0.0);
+  if (!solve(n, k, dk_x, nullptr)) return false;
+  *slope = -2 * std::real(std::conj(x[v]) * dk_x[v]);
+  return true;
+}
+
+int resonance_peaks(const HarmonicSystem& h, int v, int points, const double* omega,
+                    const double* amp, ResonancePeak* out, int max_peaks) {
+  int count = 0;
+  for (int k = 1; k + 1 < points && count < max_peaks; ++k) {
+    if (!(amp[k] > amp[k - 1] && amp[k] >= amp[k + 1])) continue;
+    ResonancePeak& p = out[count++];
+    const double lo = std::fmin(omega[k - 1], omega[k + 1]);
+    const double hi = std::fmax(omega[k - 1], omega[k + 1]);
+    p.omega = refine_peak(h, v, lo, hi);
+    double p0 = 0.0;
+    if (!h.friction || !harmonic_response(h, v, p.omega, &p0, nullptr) || !std::isfinite(p0)) {
+      p.amplitude = INFINITY;  // an undamped resonance: no bound, no width
+      p.low = p.high = p.omega;
+      p.bandwidth = 0.0;
+      p.q = INFINITY;
+      p.low_found = p.high_found = true;
+      continue;
+    }
+    p.amplitude = std::sqrt(p0);
+    const double step = std::fabs(omega[k] - omega[k - 1]);
+    p.low_found = half_power(h, v, p.omega, p0, step, -1, p.low);
+    p.high_found = half_power(h, v, p.omega, p0, step, +1, p.high);
+    if (!p.low_found) p.low = NAN;
+    if (!p.high_found) p.high = NAN;
+    p.bandwidth = p.high - p.low;
+    p.q = p.omega / p.bandwidth;
+  }
+  return count;
+}
