@@ -9,6 +9,7 @@
 #include <string>
 #include <strings.h>
 
+#include "demo/demo.h"
 #include "files/files.h"
 #include "platform/regular_file.h"
 #include "tui/core.h"
@@ -109,5 +110,6 @@ void cfg_load(int argc, char** argv, const char* default_name, const char* hlp, 
   for (int i = 0; i < 5; ++i) set_text(text_settings[i], defaults[i]);
   colour_switch = int16_t(colour);
   frame_set = int16_t(frame);
-  if (argc < 2 || cfg_read(argv[1]) == 1) cfg_read(default_name);
+  // A demo named first is played, never read as settings.
+  if (argc < 2 || demo_file_name(argv[1]) || cfg_read(argv[1]) == 1) cfg_read(default_name);
 }

@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "app/startup.h"
+#include "graphics/plot_file.h"
 #include "platform/platform.h"
 #include "tui/core.h"
 
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   if (cl.show_version) {
     std::printf("vibe %s\n", VIBE_VERSION);
     return 0;
+  }
+  if (!cl.plot_to.empty()) {
+    const int status = plot_render(cl.args[1], cl.plot_to, cl.plot_out, error);
+    if (status != 0) std::fprintf(stderr, "vibe: %s\n", error.c_str());
+    return status;
   }
   if (cl.batch.on || !cl.batch.options.empty()) {
     plat_options.backend = "headless";  // no screen, no dialogs

@@ -5,6 +5,7 @@
 
 #include "app/system_menu.h"
 #include "graphics/graphics_start.h"
+#include "graphics/plot_file.h"
 #include "graphics/screen_image.h"
 #include "investigations/investigations.h"
 #include "investigations/results_display.h"
@@ -255,19 +256,19 @@ void add_graphics_menu() {
       {"Restore Pictures\0Читать картинку..."_cp, 'r', screen_image_restore_item,
        "    Restore Picture  ( Asc File Name ).\0    Просмотр (ранее) записанных картинок"_cp,
        "Graph\\Restore"},
-      {"Save    (PLOT Format)\0Запись  (PLOT Format)"_cp, 's', nullptr,
+      {"Save    (PLOT Format)\0Запись  (PLOT Format)"_cp, 's', plot_save_item,
        "    Save    Picture  in <PLOT> Format (Current Picture).\0"
        "    Запись текущего расчета в формате PLOT (для принтера)"_cp,
        "Graph\\PLOT\\Save"},
-      {"rEstore (PLOT Format)\0Чтение  (PLOT Format)"_cp, 'e', nullptr,
+      {"rEstore (PLOT Format)\0Чтение  (PLOT Format)"_cp, 'e', plot_restore,
        "    Restore Picture  in <PLOT> Format.\0"
        "    Просмотр (ранее) записанных картинок (формат PLOT)"_cp,
        "Graph\\PLOT\\Rest"},
-      {"saVe    (.PCX Format)\0Запись  (.PCX Format)"_cp, 'v', nullptr,
+      {"saVe    (.PCX Format)\0Запись  (.PCX Format)"_cp, 'v', g_pcx_save,
        "    Save    Picture  in <.PCX> Format (Current Picture).\0"
        "    Запись текущего расчета в формате PCX"_cp,
        "Graph\\.PCX\\Save", 0x0181},
-      {"resTore (.PCX Format)\0Чтение  (.PCX Format)"_cp, 't', nullptr,
+      {"resTore (.PCX Format)\0Чтение  (.PCX Format)"_cp, 't', g_pcx_rest,
        "    Restore Picture  in <.PCX> Format.\0"
        "    Просмотр (ранее) записанных картинок (формат PCX)"_cp,
        "Graph\\.PCX\\Rest", 0x0181},

@@ -49,6 +49,8 @@ bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
   if (value_of(a, "--term-graphics", v))
     return check_value("--term-graphics", v, error, {"kitty", "sixel", "iterm", "symbols", "blocks"}) &&
            (o.term_graphics = v, true);
+  if (value_of(a, "--plot-to", v))
+    return check_value("--plot-to", v, error, {"svg", "png"}) && (cl.plot_to = v, true);
   if (batch_option(a, cl.batch)) return true;
   if (value_of(a, "--printer", v)) return non_empty("--printer", v, error) && (plat_printer = v, true);
   error = "unknown option '" + a + "' (try --help)";
@@ -71,6 +73,21 @@ bool parse_command_line(int argc, char** argv, CommandLine& cl, std::string& err
     }
     if (!parse_one(a, cl, error)) return false;
   }
+  // --plot-to takes --out for itself; nothing else of the batch goes with it.
+  if (!cl.plot_to.empty()) {
+    auto& opts = cl.batch.options;
+    for (auto it = opts.begin(); it != opts.end();)
+      if (it->first == "out") cl.plot_out = it->second, it = opts.erase(it);
+      else ++it;
+    if (cl.batch.on || !opts.empty()) {
+      error = "--plot-to renders a PLOT file: no batch options with it";
+      return false;
+    }
+    if (cl.plot_out.empty() || cl.args.size() != 2) {
+      error = "--plot-to needs --out=FILE and one PLOT file";
+      return false;
+    }
+  }
   // A key script makes sense only headless: imply it.
   if (plat_options.backend.empty() && !plat_options.keys_script.empty())
     plat_options.backend = "headless";
@@ -91,6 +108,7 @@ const char* usage_text() {
          "      --variant=mech:N|elec:N --set=NAME=VALUE --range=START:END:POINTS\n"
          "      --friction=on|off --vary=NAME:V1,V2,... --arg=NAME --rhs=K --omega=W\n"
          "      --phase=P --mult=M --ticks=T1,T2,T3 --init=X1,...,V1,... --out=FILE\n"
+         "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"
          "  --printer=FILE|'|COMMAND'        where printing goes (default: vibe-print.txt\n"
          "                                  in the output directory; also $VIBE_PRINTER)\n"
          "  --help, --version\n";

@@ -10,6 +10,7 @@ struct CommandLine {
   std::vector<std::string> args;  // args[0] is the program name
   bool show_help = false, show_version = false;
   BatchOptions batch;  // --batch=... and its options
+  std::string plot_to, plot_out;  // --plot-to=svg|png --out=FILE: render a PLOT file
 };
 
 // Fills plat_options; false with a one-line message naming the bad option.

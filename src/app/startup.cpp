@@ -7,6 +7,7 @@
 #include "app/config.h"
 #include "app/main_loop.h"
 #include "app/menu_tree.h"
+#include "demo/demo.h"
 #include "platform/platform.h"
 #include "problem/problem.h"
 #include "problem/results.h"
@@ -80,13 +81,6 @@ void choose_printer() {
   plat_printer = dir.empty() ? "vibe-print.txt" : dir + "/vibe-print.txt";
 }
 
-// Without a demo named on the command line the program opens the problem
-// choice at once.
-void queue_start_keys() {
-  key_stuff(key::alt_p);
-  key_stuff(key::enter);
-}
-
 void register_keys() {
   key_register(key::ctrl_f(1), vibe_pict_help, "CTRL_F1 - vibe_pict_help");
   key_register(key::ctrl_f(2), key_refresh, "CTRL_F2 - key_refresh");
@@ -108,7 +102,7 @@ void start(int argc, char** argv) {
   files_output_dir = output_dir;
   help_open(file_ind_name);
   choose_printer();
-  queue_start_keys();
+  demo_command_line(argc, argv);  // a demo named there, else the problem choice
   title_screen();
   plot_ctx = &plot_record;
   graphics_start(plot_ctx, bgi_path);
@@ -125,11 +119,15 @@ void start(int argc, char** argv) {
   dict_init();
   connect_user_problem();
   app_reset_hook = problem_reset;
+  demo_reset_hook = problem_reset;
+  demo_install();
+  app_actions.demo_service = demo_service;
 }
 
 // The result buffers go before the window library takes its leave, so that
 // its count of live blocks shows only what was really left behind.
 void finish() {
+  demo_done();
   uv_release();
   dict_done();
   help_close();

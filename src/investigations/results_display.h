@@ -2,6 +2,7 @@
 // they draw.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 struct menu_rec;
 
@@ -17,3 +18,14 @@ int rhs_shapes_item(menu_rec* menu);  // the same as a menu action; -> 256
 // The program's credits line (a message pair) for the shapes picture; the
 // application may point it at its own (null: the panel stays empty).
 extern const char* inv_credits;
+
+// Every curve the picture of investigation k draws, in its order and with its
+// abscissa: (points, x, y, label pair with the number's %d, 0-based number,
+// 0 first or 1 second component). The polar Harmonics modes convert the
+// results for the call and back.
+using CurveVisitor =
+    std::function<void(int points, const double* x, const double* y, const char* label, int i, int part)>;
+void results_each_curve(int k, const CurveVisitor& visit);
+const char* results_argument_name(int k, char* buffer);  // buffer: 16 characters
+const char* results_function_name(int k);
+int plot_save_item(menu_rec* menu);  // "Save (PLOT Format)"; -> 256

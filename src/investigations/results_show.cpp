@@ -234,7 +234,38 @@ void final_pause(int k, const std::string& file, bool exact) {
   plot_panel_message(PANEL_STATUS, message);
   plot_pause();
 }
+
+Picture picture_of(int k) {
+  const problem_rec& pr = *cur_problem;
+  Picture p{k, k, pr.points[k], false, 0, 0};
+  if (k == INV_HARMONICS && harm_mode > 2) p.kind = 4, p.polar = true;
+  if (sol_first < 0 || sol_first >= pr.nstsv) sol_first = 0;
+  if (sol_last != sol_first + 1) sol_last = int16_t(pr.nstsv);
+  return p;
+}
 }  // namespace
+
+void results_each_curve(int k, const CurveVisitor& visit) {
+  if (k < INV_EIGENS || k > INV_DYNAMICS) return;
+  const Picture p = picture_of(k);
+  const Texts& t = texts[p.kind];
+  const int sets = vary_begin(p.k, 0);
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    for (int i = sol_first; i < sol_last; ++i) {
+      if (p.polar) to_polar(s, i, p.points);
+      const double* x = abscissa(p, s);
+      if (first_drawn(p, i)) visit(p.points, x, result1[s][i], t.first, i, 0);
+      if (second_drawn(p)) visit(p.points, x, result2[s][i], t.second, i, 1);
+      if (p.polar) from_polar(s, i, p.points);
+    }
+  }
+  vary_end();
+}
+
+const char* results_argument_name(int k, char* buffer) { return argument_name(k, buffer); }
+const char* results_function_name(int k) { return lang_text(texts[picture_of(k).kind].function); }
 
 int results_show(int k, int save) {
   if (k < INV_EIGENS || k > INV_DYNAMICS) return 0;

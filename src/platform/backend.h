@@ -21,6 +21,8 @@ struct Backend {
   // Keyboard: a decoded key if one is pending (never blocks).
   virtual bool poll_key(int& code) { (void)code; return false; }
   virtual int shift_state() { return 0; }
+  // True when shift_state reports the shift keys as they are held.
+  virtual bool shift_known() { return false; }
   // Sleep until input is pending or timeout_ms passed; true when pending.
   virtual bool wait_input(int timeout_ms);
 

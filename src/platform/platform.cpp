@@ -163,6 +163,7 @@ int plat_key_read() {
 }
 
 int plat_shift_state() { return be().shift_state(); }
+bool plat_shift_known() { return be().shift_known(); }
 
 bool plat_wait_event(int timeout_ms) {
   if (plat_key_ready()) return true;

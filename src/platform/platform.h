@@ -62,6 +62,7 @@ const Cell* plat_screen();    // 25 x 80 cells, row-major
 bool plat_key_ready();
 int plat_key_read();          // blocks (sleeping) until a key arrives
 int plat_shift_state();       // bits of namespace shift
+bool plat_shift_known();      // false: the terminal cannot tell (demos use their own keys)
 // Sleeps until a key or mouse event is pending or timeout_ms passed.
 // Returns true when input is pending.
 bool plat_wait_event(int timeout_ms);

@@ -100,12 +100,14 @@ TEST(Config, FirstArgumentOrDefaultFile) {
   std::string mine = write_file("vibe_mine.cfg", "Mine.HLP\n");
   char prog[] = "vibe";
   std::string missing = "/nonexistent/cfg";
+  // A demo named first is played, never read as settings, whatever its case.
+  std::string lesson = write_file("vibe_lesson.DeM", "Lesson.HLP\n");
   struct Case {
     const char* arg;
     const char* want;
   };
   const Case cases[] = {{mine.c_str(), "Mine.HLP"}, {missing.c_str(), "Default.HLP"},
-                        {nullptr, "Default.HLP"}};
+                        {nullptr, "Default.HLP"}, {lesson.c_str(), "Default.HLP"}};
   for (const auto& c : cases) {
     char* argv[] = {prog, const_cast<char*>(c.arg), nullptr};
     cfg_load(c.arg ? 2 : 1, argv, def.c_str(), "Vibe_r.HLP", "Vibe_r.IND", "Melody01.mus", "",

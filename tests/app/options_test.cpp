@@ -44,3 +44,26 @@ TEST(Options, PlatformOptionsAndProgramArguments) {
   EXPECT_EQ(plat_options.backend, "term");
   EXPECT_EQ(cl.args.back(), "--odd-name.cfg");
 }
+
+TEST(Options, PlotToTakesOutAndOneFile) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(parse({"--out=pic.svg", "--plot-to=svg", "Pic.PLO"}, cl, error)) << error;
+  EXPECT_EQ(cl.plot_to, "svg");
+  EXPECT_EQ(cl.plot_out, "pic.svg");
+  EXPECT_TRUE(cl.batch.options.empty());  // --out is not left for a batch run
+  ASSERT_EQ(cl.args.size(), 2u);
+  EXPECT_EQ(cl.args[1], "Pic.PLO");
+  const std::vector<std::string> bad[] = {
+      {"--plot-to=svg", "Pic.PLO"},                            // no --out
+      {"--plot-to=svg", "--out=x.svg"},                        // no file
+      {"--plot-to=svg", "--out=x.svg", "a.plo", "b.plo"},      // two files
+      {"--plot-to=svg", "--out=x.svg", "--friction=on", "a.plo"},  // a batch option with it
+      {"--plot-to=pdf", "--out=x.pdf", "a.plo"},
+  };
+  for (const auto& words : bad) {
+    CommandLine c;
+    EXPECT_FALSE(parse(words, c, error)) << words[0] << " " << words[1];
+    EXPECT_NE(error.find("--plot-to"), std::string::npos) << error;
+  }
+}

@@ -102,11 +102,35 @@ TEST(TermKeys, KittyModifierKeysTrackTheShiftState) {
   EXPECT_EQ(d.held_modifiers(), shift::left_shift | shift::ctrl);
   d.feed("\x1b[57441;5:3u", 3);  // left shift up
   EXPECT_EQ(d.held_modifiers(), shift::ctrl);
-  d.feed("\x1b[57447;6u\x1b[57449;7u", 4);  // right shift, right alt
+  d.feed("\x1b[57447;6u\x1b[57449;8u", 4);  // right shift, right alt (with shift and ctrl)
   EXPECT_EQ(d.held_modifiers(), shift::right_shift | shift::ctrl | shift::alt);
   d.feed("\x1b[O", 5);  // focus lost: releases will not arrive
   EXPECT_EQ(d.held_modifiers(), 0);
   EXPECT_TRUE(keys_of(d).empty());
+}
+
+// The held set follows the modifier bits of every event, so that a release
+// reported under another code cannot leave a key held.
+TEST(TermKeys, HeldModifiersFollowEachEventsBits) {
+  struct Case {
+    const char* bytes;
+    int held;
+  } cases[] = {
+      // foot: Shift down, Alt down, Alt released as Meta while Shift is held.
+      {"\x1b[57441;2u\x1b[57443;4u\x1b[57446;2:3u", shift::left_shift},
+      // ... and the Alt bit missing from the next key's report clears it too.
+      {"\x1b[57443;3u\x1b[97;1u", 0},
+      // A terminal that leaves the pressed key out of its own press report.
+      {"\x1b[57442;1u", shift::ctrl},
+      {"\x1b[57442;5u\x1b[57443;7u\x1b[57441;8u", shift::left_shift | shift::ctrl | shift::alt},
+      // A key typed with Ctrl only: Shift and Alt are up.
+      {"\x1b[57442;5u\x1b[57443;7u\x1b[57441;8u\x1b[97;5u", shift::ctrl},
+  };
+  for (const Case& c : cases) {
+    TermKeyDecoder d;
+    d.feed(c.bytes, 0);
+    EXPECT_EQ(d.held_modifiers(), c.held) << c.bytes;
+  }
 }
 
 TEST(TermKeys, KeysCarryTheirModifiers) {

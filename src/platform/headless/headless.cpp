@@ -126,6 +126,7 @@ struct Headless : Backend {
     key_due();
     return shift;
   }
+  bool shift_known() override { return true; }
 
   // A click wakes the wait once, as a device event does; presses nobody
   // reads must not keep every later wait from letting time pass.

@@ -367,6 +367,7 @@ struct TermBackend : Backend {
     }
   }
 
+  bool shift_known() override { return kitty || linux_console; }
   int shift_state() override {
     service();
     if (kitty) return dec.held_modifiers();

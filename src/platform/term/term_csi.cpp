@@ -144,6 +144,17 @@ void TermKeyDecoder::kitty_key(const std::string& raw, bool kitty_csi_u) {
   // Modifier keys: kitty reports them with flag 8; track them by code.
   static constexpr int mod_codes[] = {kitty::left_shift, kitty::right_shift, kitty::left_ctrl,
                                       kitty::right_ctrl, kitty::left_alt,   kitty::right_alt};
+  // Every event also carries the modifiers held with it: one that is not
+  // among them is up, whatever release went missing. foot reports Alt
+  // released as Meta (57446) while Shift is down, so the Alt release itself
+  // never comes. The key pressed now may not count itself yet.
+  int pressing = 0;
+  for (int i = 0; i < 6; ++i)
+    if (code == mod_codes[i] && event != 3) pressing = 3 << (i & ~1);
+  static constexpr int class_bits[] = {term_mods::shift, term_mods::ctrl, term_mods::alt};
+  if (kitty_csi_u)
+    for (int c = 0; c < 3; ++c)
+      if (!(mods & class_bits[c]) && !(pressing & (3 << (2 * c)))) held &= ~(3 << (2 * c));
   for (int i = 0; i < 6; ++i)
     if (code == mod_codes[i]) {
       modifier_keys_seen = true;

@@ -394,6 +394,7 @@ struct WindowBackend : Backend {
     return true;
   }
 
+  bool shift_known() override { return true; }
   int shift_state() override {
     service();
     return window_shift_state(SDL_GetModState());
