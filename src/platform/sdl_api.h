@@ -43,6 +43,15 @@
   X(StopTextInput) \
   X(UnlockAudioDevice) \
   X(UpdateTexture) \
+  X(ConvertPixels) \
+  X(FillRect) \
+  X(GetWindowSize) \
+  X(GetWindowSurface) \
+  X(LockSurface) \
+  X(MapRGB) \
+  X(UnlockSurface) \
+  X(UpdateWindowSurface) \
+  X(UpdateWindowSurfaceRects) \
   X(WaitEventTimeout)
 
 struct SdlApi {
@@ -92,4 +101,13 @@ bool sdl_loaded();
 #define SDL_StopTextInput sdl_api.StopTextInput
 #define SDL_UnlockAudioDevice sdl_api.UnlockAudioDevice
 #define SDL_UpdateTexture sdl_api.UpdateTexture
+#define SDL_ConvertPixels sdl_api.ConvertPixels
+#define SDL_FillRect sdl_api.FillRect
+#define SDL_GetWindowSize sdl_api.GetWindowSize
+#define SDL_GetWindowSurface sdl_api.GetWindowSurface
+#define SDL_LockSurface sdl_api.LockSurface
+#define SDL_MapRGB sdl_api.MapRGB
+#define SDL_UnlockSurface sdl_api.UnlockSurface
+#define SDL_UpdateWindowSurface sdl_api.UpdateWindowSurface
+#define SDL_UpdateWindowSurfaceRects sdl_api.UpdateWindowSurfaceRects
 #define SDL_WaitEventTimeout sdl_api.WaitEventTimeout

@@ -1,5 +1,5 @@
-// The window backend on SDL's dummy video driver (software renderer): what
-// the window shows is read back with SDL_RenderReadPixels and compared with
+// The window backend on SDL's dummy video driver: what the window shows is
+// read back from its surface and compared with
 // the text render and the framebuffer; input is injected with SDL_PushEvent.
 #include <gtest/gtest.h>
 
@@ -28,35 +28,34 @@ struct Shown {
 
 bool text_shown() { return !plat_in_graphics(); }
 
+// What the window surface shows of the frame, read from its pixels.
 Shown read_shown() {
-  SDL_Renderer* r = window_backend_renderer();
   Shown s;
-  SDL_RenderGetLogicalSize(r, &s.logical_w, &s.logical_h);
-  EXPECT_EQ(s.logical_h, GR_HEIGHT);  // the same frame in both modes
-  float sx, sy;
-  SDL_RenderGetScale(r, &sx, &sy);
-  EXPECT_EQ(sx, sy);
-  EXPECT_EQ(sx, float(int(sx))) << "not a whole factor";
-  s.scale = int(sx);
+  int x0 = 0, y0 = 0;
+  EXPECT_TRUE(window_backend_frame_place(s.scale, x0, y0));
+  s.logical_w = GR_WIDTH, s.logical_h = GR_HEIGHT;
   s.pitch = s.logical_w * s.scale;
   s.px.resize(std::size_t(s.pitch) * s.logical_h * s.scale);
-  EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.pitch * 4), 0)
+  SDL_Surface* surf = SDL_GetWindowSurface(window_backend_window());
+  EXPECT_NE(surf, nullptr) << SDL_GetError();
+  if (!surf) return s;
+  const auto* src = static_cast<const uint8_t*>(surf->pixels) + std::ptrdiff_t(y0) * surf->pitch +
+                    std::ptrdiff_t(x0) * surf->format->BytesPerPixel;
+  EXPECT_EQ(SDL_ConvertPixels(s.pitch, s.logical_h * s.scale, surf->format->format, src, surf->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.pitch * 4),
+            0)
       << SDL_GetError();
   if (text_shown()) s.top = (GR_HEIGHT - TEXT_PIXEL_H) / 2, s.logical_h = TEXT_PIXEL_H;
   return s;
 }
 
-// Where logical pixel (x, y) of the picture is in the window.
+// Where pixel (x, y) of the picture (or of the text render) is in the window.
 void window_point(int x, int y, int& wx, int& wy) {
-  SDL_Renderer* r = window_backend_renderer();
-  int lw, lh, ow, oh;
-  SDL_RenderGetLogicalSize(r, &lw, &lh);
-  SDL_GetRendererOutputSize(r, &ow, &oh);
-  float s;
-  SDL_RenderGetScale(r, &s, &s);
+  int s = 1, x0 = 0, y0 = 0;
+  window_backend_frame_place(s, x0, y0);
   int top = text_shown() ? (GR_HEIGHT - TEXT_PIXEL_H) / 2 : 0;
-  wx = (ow - int(lw * s)) / 2 + int(x * s);
-  wy = (oh - int(lh * s)) / 2 + int((y + top) * s);
+  wx = x0 + x * s;
+  wy = y0 + (y + top) * s;
 }
 
 void put_text(int row, int col, const std::string& text, uint8_t attr) {
@@ -118,7 +117,7 @@ class WindowBackendTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(plat_open(error)) << error;
     ASSERT_STREQ(plat_backend_name(), "window");
-    ASSERT_NE(window_backend_renderer(), nullptr);
+    ASSERT_NE(window_backend_window(), nullptr);
     plat_graphics_mode(false);
     plat_cursor_set(SCREEN_ROWS, 0);
     for (int r = 0; r < SCREEN_ROWS; ++r) put_text(r, 0, std::string(SCREEN_COLS, ' '), 0x07);

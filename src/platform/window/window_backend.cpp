@@ -5,13 +5,14 @@
 // picture is as large as the text screen it opened from.
 //
 // Frame sequence: present_text copies the cells and the cursor and marks the
-// frame dirty; graphics_mode switches the logical size and marks it dirty; in
+// frame dirty; graphics_mode switches the mode and marks it dirty; in
 // graphics mode a new raster_generation() marks it dirty (the framebuffer is
 // live, as video memory is). Every entry point calls service(): it drains
 // SDL's event queue into the key and mouse state, flips the blink phase on
 // its timer, and, when the frame is dirty and one display interval has
-// passed since the last present, draws it: pixels into the streaming
-// texture, clear, copy, present. Waits sleep in SDL_WaitEventTimeout for no
+// passed since the last present, draws it: the frame is made (framebuffer,
+// or text render), the rectangle that differs from the frame shown is scaled
+// into the window surface, and only that rectangle is sent to the display. Waits sleep in SDL_WaitEventTimeout for no
 // longer than the next blink flip or the pending present.
 #include "platform/window/window_backend.h"
 
@@ -39,7 +40,6 @@ constexpr std::size_t max_queued_keys = 256;
 constexpr uint32_t opaque = 0xFF000000;
 
 void set_hints() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // SIGINT and SIGTERM keep their usual effect instead of becoming SDL_QUIT.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
@@ -60,10 +60,16 @@ WindowBackend* open_backend = nullptr;
 
 struct WindowBackend : Backend {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* text_texture = nullptr;   // 640 x 400
-  SDL_Texture* graph_texture = nullptr;  // 640 x 480
   std::vector<uint32_t> pixels = std::vector<uint32_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
+  // The 640 x 480 frame as the window shows it (valid while shown_valid),
+  // and the frame being made; the difference is all that is drawn.
+  std::vector<uint32_t> shown = std::vector<uint32_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
+  std::vector<uint32_t> frame = std::vector<uint32_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
+  std::vector<uint32_t> scaled;  // one changed rectangle at the window's scale
+  bool shown_valid = false, shown_graphics = false;
+  // Graphics: the framebuffer's indexes and palette as shown.
+  std::vector<uint8_t> shown_index = std::vector<uint8_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
+  uint32_t shown_rgb[16] = {};
 
   Cell cells[SCREEN_ROWS * SCREEN_COLS]{};
   int cur_row = SCREEN_ROWS, cur_col = 0;
@@ -71,10 +77,7 @@ struct WindowBackend : Backend {
   bool has_text = false, blink_used = false, blink_off = false;
   bool video_up = false, graphics = false, dirty = true;
   uint64_t shown_generation = 0;
-  // The framebuffer as the graphics texture holds it.
-  std::vector<uint8_t> graph_shown = std::vector<uint8_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
-  uint32_t graph_shown_rgb[16] = {};
-  bool graph_shown_valid = false;
+  int surface_w = 0, surface_h = 0;  // of the frame shown
   int64_t last_present_ms = -1000;
   int frame_interval_ms = 17;  // 60 Hz until the display says otherwise
   int64_t presents = 0;
@@ -105,18 +108,21 @@ struct WindowBackend : Backend {
       close();
       return false;
     }
+    // The window surface is drawn here and sent in changed rectangles: on X11
+    // the native one (shared memory), not a texture through a GL renderer
+    // that composites the whole window for every change. Other drivers keep
+    // their default, since some have no native surface.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !std::strcmp(driver, "x11"))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = initial_scale();
     window = SDL_CreateWindow("Vibe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               GR_WIDTH * scale, GR_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer || !create_textures()) {
+    if (!window || !SDL_GetWindowSurface(window)) {
       error = std::string("window: ") + SDL_GetError();
       close();
       return false;
     }
     SDL_SetWindowMinimumSize(window, GR_WIDTH, GR_HEIGHT);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    set_logical_size();
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
@@ -135,35 +141,23 @@ struct WindowBackend : Backend {
     return std::clamp(scale, 1, 4);
   }
 
-  bool create_textures() {
-    for (SDL_Texture* t : {text_texture, graph_texture})
-      if (t) SDL_DestroyTexture(t);
-    text_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, TEXT_PIXEL_W, TEXT_PIXEL_H);
-    graph_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, GR_WIDTH, GR_HEIGHT);
-    if (!text_texture || !graph_texture) return false;
-    SDL_SetTextureScaleMode(text_texture, SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(graph_texture, SDL_ScaleModeNearest);
-    return true;
-  }
-
-  // One logical size for both modes, so that both get the same scale.
-  void set_logical_size() {
-    SDL_RenderSetLogicalSize(renderer, GR_WIDTH, GR_HEIGHT);
-    dirty = true;
+  // The frame's place in the window: the largest whole scale that fits,
+  // centred with black around it.
+  struct Placement {
+    int scale, x, y;
+  };
+  Placement placement() const {
+    int w = GR_WIDTH, h = GR_HEIGHT;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    int scale = std::max(1, std::min(w / GR_WIDTH, h / GR_HEIGHT));
+    return {scale, (w - GR_WIDTH * scale) / 2, (h - GR_HEIGHT * scale) / 2};
   }
 
   void close() override {
     if (open_backend == this) open_backend = nullptr;
     if (!video_up) return;
     SDL_StopTextInput();
-    for (SDL_Texture* t : {text_texture, graph_texture})
-      if (t) SDL_DestroyTexture(t);
-    text_texture = graph_texture = nullptr;
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_up = false;
@@ -199,7 +193,7 @@ struct WindowBackend : Backend {
   void graphics_mode(bool on) override {
     if (on == graphics) return;
     graphics = on;
-    set_logical_size();
+    dirty = true;
     mouse.held = 0;  // positions change their meaning
     service();
   }
@@ -213,75 +207,100 @@ struct WindowBackend : Backend {
 
   bool blink_phase_off() { return (now_ms() / blink_half_period_ms) % 2 == 1; }
 
-  void draw_frame() {
-    SDL_Texture* tex;
-    int w = GR_WIDTH, h;
-    if (graphics) {
-      shown_generation = raster_generation();
-      if (upload_changed_graphics()) return;
-      tex = graph_texture, h = GR_HEIGHT;
-    } else {
-      TextRenderOptions opt;
-      opt.blink_off = blink_off;
-      if (!blink_off && cur_row < SCREEN_ROWS) {
-        opt.cursor_row = cur_row, opt.cursor_col = cur_col;
-        opt.cursor_top = cursor_top, opt.cursor_bottom = cursor_bottom;
-      }
-      if (has_text) text_render(cells, pixels.data(), opt);
-      else std::fill_n(pixels.data(), TEXT_PIXEL_W * TEXT_PIXEL_H, 0u);
-      tex = text_texture, h = TEXT_PIXEL_H;
+  // The text frame: the text render in the middle of black.
+  void make_text_frame() {
+    TextRenderOptions opt;
+    opt.blink_off = blink_off;
+    if (!blink_off && cur_row < SCREEN_ROWS) {
+      opt.cursor_row = cur_row, opt.cursor_col = cur_col;
+      opt.cursor_top = cursor_top, opt.cursor_bottom = cursor_bottom;
     }
-    for (int i = 0; i < w * h; ++i) pixels[i] |= opaque;
-    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * int(sizeof(uint32_t)));
-    finish_frame(tex, h);
+    if (has_text) text_render(cells, pixels.data(), opt);
+    else std::fill_n(pixels.data(), TEXT_PIXEL_W * TEXT_PIXEL_H, 0u);
+    std::fill(frame.begin(), frame.end(), 0u);
+    std::copy_n(pixels.begin(), TEXT_PIXEL_W * TEXT_PIXEL_H,
+                frame.begin() + std::ptrdiff_t(window_text_top) * GR_WIDTH);
   }
 
-  // The framebuffer rows and columns that changed since the last frame go
-  // to the texture; the rest of it is already there. false: nothing was
-  // shown yet or the palette changed, so the caller uploads it whole.
-  bool upload_changed_graphics() {
-    uint32_t rgb[16];
-    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i) | opaque;
-    const uint8_t* px = raster_pixels();
-    bool whole = !graph_shown_valid || std::memcmp(rgb, graph_shown_rgb, sizeof rgb) != 0;
-    std::memcpy(graph_shown_rgb, rgb, sizeof rgb);
-    graph_shown_valid = true;
-    int y1 = GR_HEIGHT, y2 = -1, x1 = GR_WIDTH, x2 = -1;
+  // The smallest rectangle where a and b (640 x 480 of T) differ; y2 < 0: none.
+  template <class T>
+  static void changed_rect(const T* a, const T* b, int& x1, int& y1, int& x2, int& y2) {
+    x1 = GR_WIDTH, y1 = GR_HEIGHT, x2 = -1, y2 = -1;
     for (int y = 0; y < GR_HEIGHT; ++y) {
-      const uint8_t* a = &graph_shown[std::size_t(y) * GR_WIDTH];
-      const uint8_t* b = px + std::size_t(y) * GR_WIDTH;
-      if (!whole && !std::memcmp(a, b, GR_WIDTH)) continue;
+      const T* ra = a + std::size_t(y) * GR_WIDTH;
+      const T* rb = b + std::size_t(y) * GR_WIDTH;
+      if (std::equal(ra, ra + GR_WIDTH, rb)) continue;
       int l = 0, r = GR_WIDTH - 1;
-      if (!whole) {
-        while (a[l] == b[l]) ++l;
-        while (a[r] == b[r]) --r;
-      }
+      while (ra[l] == rb[l]) ++l;
+      while (ra[r] == rb[r]) --r;
       y1 = std::min(y1, y), y2 = y, x1 = std::min(x1, l), x2 = std::max(x2, r);
     }
-    std::memcpy(graph_shown.data(), px, graph_shown.size());
-    if (whole) {
-      for (int i = 0; i < GR_WIDTH * GR_HEIGHT; ++i) pixels[i] = rgb[px[i] & 15];
-      SDL_UpdateTexture(graph_texture, nullptr, pixels.data(), GR_WIDTH * int(sizeof(uint32_t)));
-    } else if (y2 >= 0) {
-      int w = x2 - x1 + 1;
-      for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels[std::size_t(y - y1) * w + (x - x1)] = rgb[px[y * GR_WIDTH + x] & 15];
-      SDL_Rect r{x1, y1, w, y2 - y1 + 1};
-      SDL_UpdateTexture(graph_texture, &r, pixels.data(), w * int(sizeof(uint32_t)));
-    }
-    finish_frame(graph_texture, GR_HEIGHT);
-    return true;
   }
 
-  void finish_frame(SDL_Texture* tex, int h) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_Rect where{0, graphics ? 0 : window_text_top, GR_WIDTH, h};
-    SDL_RenderCopy(renderer, tex, nullptr, &where);
-    SDL_RenderPresent(renderer);
+  // Frame pixels x1..x2, y1..y2 into the window surface at its scale.
+  void put_rect(SDL_Surface* surf, const Placement& at, const std::vector<uint32_t>& from, int x1,
+                int y1, int x2, int y2) {
+    const int s = at.scale, w = (x2 - x1 + 1) * s, h = (y2 - y1 + 1) * s;
+    scaled.resize(std::size_t(w) * h);
+    for (int y = y1; y <= y2; ++y) {
+      uint32_t* row = &scaled[std::size_t(y - y1) * s * w];
+      for (int x = x1; x <= x2; ++x)
+        std::fill_n(row + (x - x1) * s, s, from[std::size_t(y) * GR_WIDTH + x] | opaque);
+      for (int k = 1; k < s; ++k) std::copy_n(row, w, row + std::size_t(k) * w);
+    }
+    auto* dst = static_cast<uint8_t*>(surf->pixels) + std::ptrdiff_t(at.y + y1 * s) * surf->pitch +
+                std::ptrdiff_t(at.x + x1 * s) * surf->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, scaled.data(), w * 4, surf->format->format,
+                      dst, surf->pitch);
+  }
+
+  // Only the rectangle that changed since the last frame is drawn and sent
+  // to the display; a new window size, palette or mode sends it whole. In
+  // graphics mode the framebuffer's colour indexes are compared, and only
+  // the changed rectangle is turned into colours.
+  void draw_frame() {
+    SDL_Surface* surf = SDL_GetWindowSurface(window);
+    if (!surf) return;
+    const Placement at = placement();
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+    bool whole = !shown_valid || surf->w != surface_w || surf->h != surface_h ||
+                 shown_graphics != graphics ||
+                 (graphics && std::memcmp(rgb, shown_rgb, sizeof rgb) != 0);
+    int x1 = 0, y1 = 0, x2 = GR_WIDTH - 1, y2 = GR_HEIGHT - 1;
+    if (graphics) {
+      shown_generation = raster_generation();
+      const uint8_t* px = raster_pixels();
+      if (!whole) changed_rect(shown_index.data(), px, x1, y1, x2, y2);
+      for (int y = std::max(y1, 0); y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+          frame[std::size_t(y) * GR_WIDTH + x] = rgb[px[y * GR_WIDTH + x] & 15];
+      std::memcpy(shown_index.data(), px, shown_index.size());
+      std::memcpy(shown_rgb, rgb, sizeof rgb);
+    } else {
+      make_text_frame();
+      if (!whole) changed_rect(shown.data(), frame.data(), x1, y1, x2, y2);
+      shown.swap(frame);  // the text frame is what is shown now
+    }
+    dirty = false;
+    shown_valid = true;
+    shown_graphics = graphics;
+    surface_w = surf->w, surface_h = surf->h;
+    if (y2 < 0) return;  // nothing to show that is not shown
+    const std::vector<uint32_t>& from = graphics ? frame : shown;
+    if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
+    if (whole) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
+    put_rect(surf, at, from, x1, y1, x2, y2);
+    if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+    if (whole) {
+      SDL_UpdateWindowSurface(window);
+    } else {
+      SDL_Rect r{at.x + x1 * at.scale, at.y + y1 * at.scale, (x2 - x1 + 1) * at.scale,
+                 (y2 - y1 + 1) * at.scale};
+      SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    }
     last_present_ms = now_ms();
     ++presents;
-    dirty = false;
   }
 
   // Milliseconds until the next present may happen (0: now).
@@ -334,12 +353,6 @@ struct WindowBackend : Backend {
         else push_key(key::alt_x);
         break;
       case SDL_WINDOWEVENT: on_window_event(e.window.event); break;
-      case SDL_RENDER_DEVICE_RESET:
-        create_textures();
-        graph_shown_valid = false;
-        dirty = true;
-        break;
-      case SDL_RENDER_TARGETS_RESET: dirty = true; break;
       default: break;
     }
   }
@@ -350,7 +363,8 @@ struct WindowBackend : Backend {
       case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_RESIZED:
       case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
-        dirty = true;  // the window needs its picture again
+        dirty = true;  // the window needs its picture again, whole
+        shown_valid = false;
         break;
       default: break;
     }
@@ -368,9 +382,11 @@ struct WindowBackend : Backend {
     if (int code = window_key_code(k.scancode, k.mod)) push_key(code);
   }
 
-  // Logical pixels of the renderer (the 640 x 400 text render or the
-  // framebuffer) to the PC's mouse space; borders clamp to the edge.
-  void set_mouse(int lx, int ly) {
+  // Window pixels to the frame's (the 640 x 400 text render in the middle,
+  // or the framebuffer), then to the PC's mouse space; borders clamp.
+  void set_mouse(int wx, int wy) {
+    const Placement at = placement();
+    const int lx = (wx - at.x) / at.scale - (wx < at.x), ly = (wy - at.y) / at.scale - (wy < at.y);
     mouse.x = std::clamp(lx, 0, GR_WIDTH - 1);
     mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1)
                        : std::clamp(ly - window_text_top, 0, TEXT_PIXEL_H - 1) / 2;
@@ -441,7 +457,12 @@ struct WindowBackend : Backend {
 }  // namespace
 
 SDL_Window* window_backend_window() { return open_backend ? open_backend->window : nullptr; }
-SDL_Renderer* window_backend_renderer() { return open_backend ? open_backend->renderer : nullptr; }
+bool window_backend_frame_place(int& scale, int& x, int& y) {
+  if (!open_backend) return false;
+  auto at = open_backend->placement();
+  scale = at.scale, x = at.x, y = at.y;
+  return true;
+}
 int64_t window_backend_presents() { return open_backend ? open_backend->presents : 0; }
 int window_backend_frame_interval_ms() { return open_backend ? open_backend->frame_interval_ms : 0; }
 
