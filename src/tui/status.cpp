@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "platform/platform.h"
 #include "tui/core.h"
@@ -20,6 +21,13 @@ namespace {
 int16_t status_window = 0;
 int16_t last_len = 0;
 const char* current_hint = nullptr;
+// Every text the status line has shown, kept: callers save the hint shown
+// and put it back later, and a text they passed may have been a temporary.
+// The texts are few (menu hints and a handful of messages).
+std::unordered_set<std::string>& shown_texts() {
+  static std::unordered_set<std::string> texts;
+  return texts;
+}
 
 int16_t clock_win = 0, clock_row = 0, clock_col = 0, clock_attr = -1;
 char clock_shown[9] = "";
@@ -50,7 +58,7 @@ int st_say(const char* text, int attr) {
     kz_errno = KZ_WINDOW_NOT_OPEN;
     return -1;
   }
-  current_hint = text;
+  current_hint = text ? shown_texts().insert(text).first->c_str() : nullptr;
   int n = text ? int(std::strlen(text)) : 0;
   if (text) w_text_win_attr(status_window, st_row, st_col, text, attr);
   else w_gotoxy_win(status_window, st_row, st_col);

@@ -265,7 +265,7 @@ TEST_F(HelpScreenTest, StatusLineShowsTheKeysAndGetsItsHintBack) {
   visit("A", {SNAP, key::esc});
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_NE(snaps[0].row(24).find("ESC;F1;Enter-Items;"), std::string::npos) << snaps[0].row(24);
-  EXPECT_EQ(st_get_hint(), hint);
+  EXPECT_STREQ(st_get_hint(), hint);
   EXPECT_EQ(screen_text(24, 0, 40).find("the menu's own hint"), 0u);
 }
 }  // namespace

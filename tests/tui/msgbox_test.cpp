@@ -114,6 +114,27 @@ TEST_F(MsgBoxTest, StatusLineBlanksTheRestOfALongerHint) {
   EXPECT_EQ(st_get_hint(), nullptr);
 }
 
+// A caller saves the hint shown and puts it back later; the text it was
+// given may have been a temporary long gone by then.
+TEST_F(MsgBoxTest, AHintSavedAndPutBackOutlivesTheTextItCameFrom) {
+  int st = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
+  st_set_window(st);
+  st_set_pos(0, 0);
+  const char* saved = nullptr;
+  {
+    std::string temporary = "Choose a variant";
+    ASSERT_EQ(st_say(temporary.c_str(), -1), 0);
+    saved = st_get_hint();
+    temporary.assign(40, 'x');  // the caller's buffer changes and goes away
+  }
+  ASSERT_EQ(st_say("Another hint", -1), 0);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_STREQ(saved, "Choose a variant");
+  ASSERT_EQ(st_say(saved, -1), 0);
+  EXPECT_EQ(text_of(window_table[st], 0, 0, 16), "Choose a variant");
+  EXPECT_EQ(st_get_hint(), saved);  // the same text keeps its place
+}
+
 TEST_F(MsgBoxTest, ErrorWatchShowsLoseControlOnceAndClears) {
   call_register(sys_check_errno, "sys_check_errno");
   EXPECT_EQ(w_open(3, 3, 4, 10, "bad"), -1);  // framed, no interior row
