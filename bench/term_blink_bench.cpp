@@ -38,7 +38,7 @@ enum Form { kitty, sixel, symbols };
 
 std::string frame(Form f, SentPicture& sent, CellPicture& cells) {
   uint32_t rgb[16];
-  for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+  raster_palette_rgb(rgb);
   const uint8_t* px = raster_pixels();
   std::string out;
   PixelRect r = picture_changes(sent, px, rgb);
@@ -48,15 +48,13 @@ std::string frame(Form f, SentPicture& sent, CellPicture& cells) {
                                     cells.cells.empty() ? nullptr : &cells, &changed);
     out = cell_picture_update(cells.cells.empty() ? nullptr : &cells, now, true);
     cells = std::move(now);
-    sent.pixels.assign(px, px + GR_WIDTH * GR_HEIGHT);
-    std::memcpy(sent.rgb, rgb, sizeof rgb);
+    sent.remember(px, rgb);
     return out;
   }
   bool whole = sent.pixels.empty();
   if (f == kitty) out = whole ? kitty_picture(px, rgb, 1, 66, 25) : kitty_patch(px, rgb, 1, r);
   else out = sixel_picture(px, rgb, 66, 24, 10, 20, r);
-  sent.pixels.assign(px, px + GR_WIDTH * GR_HEIGHT);
-  std::memcpy(sent.rgb, rgb, sizeof rgb);
+  sent.remember(px, rgb);
   return out;
 }
 

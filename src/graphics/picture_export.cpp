@@ -28,7 +28,7 @@ bool ends_with_ci(const std::string& s, const char* tail) {
 
 bool write_svg(const std::string& path) {
   uint32_t rgb[16];
-  for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+  raster_palette_rgb(rgb);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << picture_svg(display_list::ops(), rgb);
   out.close();

@@ -416,9 +416,13 @@ const uint8_t* raster_pixels() { return &fb[0][0]; }
 
 uint32_t raster_index_rgb(int index) { return palette::ega_to_rgb(pal[index & 15]); }
 
+void raster_palette_rgb(uint32_t* rgb) {
+  for (int i = 0; i < 16; ++i) rgb[i] = palette::ega_to_rgb(pal[i]);
+}
+
 void raster_to_rgb(uint32_t* out) {
   uint32_t rgb[16];
-  for (int i = 0; i < 16; ++i) rgb[i] = palette::ega_to_rgb(pal[i]);
+  raster_palette_rgb(rgb);
   const uint8_t* p = &fb[0][0];
   for (int i = 0; i < GR_WIDTH * GR_HEIGHT; ++i) out[i] = rgb[p[i]];
 }

@@ -141,6 +141,7 @@ int gr_text_height(const char* text);
 // ---- presentation -----------------------------------------------------------------------
 const uint8_t* raster_pixels();        // GR_WIDTH x GR_HEIGHT indexes, row by row
 uint32_t raster_index_rgb(int index);  // through the current palette, 0xRRGGBB
+void raster_palette_rgb(uint32_t* rgb);  // all 16 entries so, into rgb[0..15]
 void raster_to_rgb(uint32_t* out);     // GR_WIDTH x GR_HEIGHT values 0xRRGGBB
 // Counts every change of the pixels or the palette, so that a presenter can
 // skip unchanged frames.

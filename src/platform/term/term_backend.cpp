@@ -140,7 +140,7 @@ struct TermBackend : Backend {
   // Texts, panels and dots drawn into the cells; only changed cells are sent.
   void present_cells() {
     uint32_t rgb[16];
-    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+    raster_palette_rgb(rgb);
     bool fresh = !picture_shown || picture_cells_shown.cells.empty();
     if (fresh) picture_sent = {};
     const uint8_t* px = raster_pixels();
@@ -148,8 +148,7 @@ struct TermBackend : Backend {
     GrRect changed{ch.x1, ch.y1, ch.x2, ch.y2};
     CellPicture now = picture_cells(px, rgb, display_list::ops(), scr.term_cols, scr.term_rows,
                                     fresh ? nullptr : &picture_cells_shown, &changed);
-    picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
-    std::memcpy(picture_sent.rgb, rgb, sizeof rgb);
+    picture_sent.remember(px, rgb);
     std::string out = cell_picture_update(fresh ? nullptr : &picture_cells_shown, now, scr.truecolor);
     if (!out.empty()) tty_write("\x1b[?25l" + out);
     picture_cells_shown = std::move(now);
@@ -162,7 +161,7 @@ struct TermBackend : Backend {
   // Kitty and sixel: the picture once, then only the rectangle that changed.
   void present_image() {
     uint32_t rgb[16];
-    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+    raster_palette_rgb(rgb);
     const uint8_t* px = raster_pixels();
     if (!picture_shown) picture_sent = {};
     PixelRect changed = picture_changes(picture_sent, px, rgb);
@@ -185,8 +184,7 @@ struct TermBackend : Backend {
       out = (picture == TermPicture::kitty ? kitty_delete(kitty_image_id) : std::string()) +
             "\x1b[0m\x1b[2J" + out;
     if (!out.empty()) tty_write("\x1b[?25l" + out);
-    picture_sent.pixels.assign(px, px + std::size_t(GR_WIDTH) * GR_HEIGHT);
-    std::memcpy(picture_sent.rgb, rgb, sizeof rgb);
+    picture_sent.remember(px, rgb);
     picture_generation = raster_generation();
     picture_list_generation = display_list::generation();
     picture_shown = true;

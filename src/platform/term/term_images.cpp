@@ -63,21 +63,15 @@ std::string kitty_chunks(const std::string& keys, const std::string& payload) {
 constexpr PixelRect whole{0, 0, W - 1, H - 1};
 }  // namespace
 
+void SentPicture::remember(const uint8_t* now, const uint32_t* now_rgb) {
+  pixels.assign(now, now + std::size_t(W) * H);
+  std::memcpy(rgb, now_rgb, sizeof rgb);
+}
+
 PixelRect picture_changes(const SentPicture& sent, const uint8_t* pixels, const uint32_t* rgb) {
   if (sent.pixels.size() != std::size_t(W) * H || std::memcmp(sent.rgb, rgb, sizeof sent.rgb))
     return whole;
-  PixelRect r{W, H, -1, -1};
-  for (int y = 0; y < H; ++y) {
-    const uint8_t* a = &sent.pixels[std::size_t(y) * W];
-    const uint8_t* b = pixels + std::size_t(y) * W;
-    if (!std::memcmp(a, b, W)) continue;
-    int x1 = 0, x2 = W - 1;
-    while (a[x1] == b[x1]) ++x1;
-    while (a[x2] == b[x2]) --x2;
-    r.x1 = std::min(r.x1, x1), r.x2 = std::max(r.x2, x2);
-    r.y1 = std::min(r.y1, y), r.y2 = std::max(r.y2, y);
-  }
-  return r;
+  return frame_changes(sent.pixels.data(), pixels);
 }
 
 std::string kitty_picture(const uint8_t* pixels, const uint32_t* rgb, int id, int cols, int rows) {

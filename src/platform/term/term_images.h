@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-struct PixelRect {
-  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // inclusive; empty when x2 < x1
-  bool empty() const { return x2 < x1 || y2 < y1; }
-};
+#include "platform/frame_changes.h"
+
 
 // What the terminal shows of the framebuffer: palette indexes and palette.
 struct SentPicture {
   std::vector<uint8_t> pixels;  // 640 x 480, empty: nothing sent
   uint32_t rgb[16] = {};
+  void remember(const uint8_t* now, const uint32_t* now_rgb);  // what was sent now
 };
 
 // The smallest rectangle holding every pixel that differs; the whole screen

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_changes.h"
 #include "platform/keycodes.h"
 #include "platform/mouse_state.h"
 #include "platform/raster.h"
@@ -222,24 +223,10 @@ struct WindowBackend : Backend {
                 frame.begin() + std::ptrdiff_t(window_text_top) * GR_WIDTH);
   }
 
-  // The smallest rectangle where a and b (640 x 480 of T) differ; y2 < 0: none.
-  template <class T>
-  static void changed_rect(const T* a, const T* b, int& x1, int& y1, int& x2, int& y2) {
-    x1 = GR_WIDTH, y1 = GR_HEIGHT, x2 = -1, y2 = -1;
-    for (int y = 0; y < GR_HEIGHT; ++y) {
-      const T* ra = a + std::size_t(y) * GR_WIDTH;
-      const T* rb = b + std::size_t(y) * GR_WIDTH;
-      if (std::equal(ra, ra + GR_WIDTH, rb)) continue;
-      int l = 0, r = GR_WIDTH - 1;
-      while (ra[l] == rb[l]) ++l;
-      while (ra[r] == rb[r]) --r;
-      y1 = std::min(y1, y), y2 = y, x1 = std::min(x1, l), x2 = std::max(x2, r);
-    }
-  }
-
-  // Frame pixels x1..x2, y1..y2 into the window surface at its scale.
-  void put_rect(SDL_Surface* surf, const Placement& at, const std::vector<uint32_t>& from, int x1,
-                int y1, int x2, int y2) {
+  // The frame's pixels in r into the window surface at its scale.
+  void put_rect(SDL_Surface* surf, const Placement& at, const std::vector<uint32_t>& from,
+                const PixelRect& r) {
+    const int x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;
     const int s = at.scale, w = (x2 - x1 + 1) * s, h = (y2 - y1 + 1) * s;
     scaled.resize(std::size_t(w) * h);
     for (int y = y1; y <= y2; ++y) {
@@ -263,41 +250,41 @@ struct WindowBackend : Backend {
     if (!surf) return;
     const Placement at = placement();
     uint32_t rgb[16];
-    for (int i = 0; i < 16; ++i) rgb[i] = raster_index_rgb(i);
+    raster_palette_rgb(rgb);
     bool whole = !shown_valid || surf->w != surface_w || surf->h != surface_h ||
                  shown_graphics != graphics ||
                  (graphics && std::memcmp(rgb, shown_rgb, sizeof rgb) != 0);
-    int x1 = 0, y1 = 0, x2 = GR_WIDTH - 1, y2 = GR_HEIGHT - 1;
+    PixelRect r{0, 0, GR_WIDTH - 1, GR_HEIGHT - 1};
     if (graphics) {
       shown_generation = raster_generation();
       const uint8_t* px = raster_pixels();
-      if (!whole) changed_rect(shown_index.data(), px, x1, y1, x2, y2);
-      for (int y = std::max(y1, 0); y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
+      if (!whole) r = frame_changes(shown_index.data(), px);
+      for (int y = std::max(r.y1, 0); y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
           frame[std::size_t(y) * GR_WIDTH + x] = rgb[px[y * GR_WIDTH + x] & 15];
       std::memcpy(shown_index.data(), px, shown_index.size());
       std::memcpy(shown_rgb, rgb, sizeof rgb);
     } else {
       make_text_frame();
-      if (!whole) changed_rect(shown.data(), frame.data(), x1, y1, x2, y2);
+      if (!whole) r = frame_changes(shown.data(), frame.data());
       shown.swap(frame);  // the text frame is what is shown now
     }
     dirty = false;
     shown_valid = true;
     shown_graphics = graphics;
     surface_w = surf->w, surface_h = surf->h;
-    if (y2 < 0) return;  // nothing to show that is not shown
+    if (r.empty()) return;  // nothing to show that is not shown
     const std::vector<uint32_t>& from = graphics ? frame : shown;
     if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
     if (whole) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
-    put_rect(surf, at, from, x1, y1, x2, y2);
+    put_rect(surf, at, from, r);
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
     if (whole) {
       SDL_UpdateWindowSurface(window);
     } else {
-      SDL_Rect r{at.x + x1 * at.scale, at.y + y1 * at.scale, (x2 - x1 + 1) * at.scale,
-                 (y2 - y1 + 1) * at.scale};
-      SDL_UpdateWindowSurfaceRects(window, &r, 1);
+      SDL_Rect sent{at.x + r.x1 * at.scale, at.y + r.y1 * at.scale, (r.x2 - r.x1 + 1) * at.scale,
+                    (r.y2 - r.y1 + 1) * at.scale};
+      SDL_UpdateWindowSurfaceRects(window, &sent, 1);
     }
     last_present_ms = now_ms();
     ++presents;
