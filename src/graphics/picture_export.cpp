@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include <strings.h>
 #include <unistd.h>
 
 #include "files/files.h"
@@ -18,12 +19,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool ends_with_ci(const std::string& s, const char* tail) {
-  std::size_t n = std::char_traits<char>::length(tail);
-  if (s.size() < n) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
-  return true;
+bool is_svg(const std::string& path) {
+  return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
 bool write_svg(const std::string& path) {
@@ -49,9 +46,13 @@ std::string output_dir() {
 
 int picture_export_key() { return key::f(2); }
 
+bool picture_export_name_ok(const std::string& path) {
+  return is_svg(path) || (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0);
+}
+
 bool picture_export_file(const std::string& path, std::string& error) {
-  bool svg = ends_with_ci(path, ".svg");
-  if (!svg && !ends_with_ci(path, ".png")) {
+  const bool svg = is_svg(path);
+  if (!picture_export_name_ok(path)) {
     error = "'" + path + "': the picture is written as .png or .svg";
     return false;
   }

@@ -6,6 +6,10 @@
 // The key that saves the picture during any pause of a picture screen.
 int picture_export_key();
 
+// A name the picture can be written under: something before .png or .svg
+// (any letter case).
+bool picture_export_name_ok(const std::string& path);
+
 // Writes the picture to `path`: PNG or SVG by its extension (.png, .svg, any
 // case). Through a temporary file renamed over the target, so a failed write
 // leaves an older file as it was. false with a reason in `error`.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/picture_export.h"
 #include "platform/cp866.h"
 #include "problem/problem.h"
 #include "problem/results.h"
@@ -218,9 +219,7 @@ bool set_init(const std::string& v, int, std::string& error) {
 }
 
 bool set_picture(const std::string& v, int, std::string& error) {
-  std::string lower = v;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.size() <= 4 || !(lower.ends_with(".png") || lower.ends_with(".svg")))
+  if (!picture_export_name_ok(v))
     return fail(error, "picture", v, "a file name ending in .png or .svg");
   return true;  // drawn after the run
 }
