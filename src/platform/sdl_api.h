@@ -11,11 +11,7 @@
 
 #define VIBE_SDL_FUNCTIONS(X) \
   X(CloseAudioDevice) \
-  X(CreateRenderer) \
-  X(CreateTexture) \
   X(CreateWindow) \
-  X(DestroyRenderer) \
-  X(DestroyTexture) \
   X(DestroyWindow) \
   X(GetCurrentDisplayMode) \
   X(GetCurrentVideoDriver) \
@@ -29,20 +25,12 @@
   X(PauseAudioDevice) \
   X(PollEvent) \
   X(QuitSubSystem) \
-  X(RenderClear) \
-  X(RenderCopy) \
-  X(RenderPresent) \
-  X(RenderSetIntegerScale) \
-  X(RenderSetLogicalSize) \
   X(SetHint) \
-  X(SetRenderDrawColor) \
-  X(SetTextureScaleMode) \
   X(SetWindowMinimumSize) \
   X(ShowCursor) \
   X(StartTextInput) \
   X(StopTextInput) \
   X(UnlockAudioDevice) \
-  X(UpdateTexture) \
   X(ConvertPixels) \
   X(FillRect) \
   X(GetWindowSize) \
@@ -69,11 +57,7 @@ bool sdl_loaded();
 
 // A call to an SDL function missing from the table fails to link: add it.
 #define SDL_CloseAudioDevice sdl_api.CloseAudioDevice
-#define SDL_CreateRenderer sdl_api.CreateRenderer
-#define SDL_CreateTexture sdl_api.CreateTexture
 #define SDL_CreateWindow sdl_api.CreateWindow
-#define SDL_DestroyRenderer sdl_api.DestroyRenderer
-#define SDL_DestroyTexture sdl_api.DestroyTexture
 #define SDL_DestroyWindow sdl_api.DestroyWindow
 #define SDL_GetCurrentDisplayMode sdl_api.GetCurrentDisplayMode
 #define SDL_GetCurrentVideoDriver sdl_api.GetCurrentVideoDriver
@@ -87,20 +71,12 @@ bool sdl_loaded();
 #define SDL_PauseAudioDevice sdl_api.PauseAudioDevice
 #define SDL_PollEvent sdl_api.PollEvent
 #define SDL_QuitSubSystem sdl_api.QuitSubSystem
-#define SDL_RenderClear sdl_api.RenderClear
-#define SDL_RenderCopy sdl_api.RenderCopy
-#define SDL_RenderPresent sdl_api.RenderPresent
-#define SDL_RenderSetIntegerScale sdl_api.RenderSetIntegerScale
-#define SDL_RenderSetLogicalSize sdl_api.RenderSetLogicalSize
 #define SDL_SetHint sdl_api.SetHint
-#define SDL_SetRenderDrawColor sdl_api.SetRenderDrawColor
-#define SDL_SetTextureScaleMode sdl_api.SetTextureScaleMode
 #define SDL_SetWindowMinimumSize sdl_api.SetWindowMinimumSize
 #define SDL_ShowCursor sdl_api.ShowCursor
 #define SDL_StartTextInput sdl_api.StartTextInput
 #define SDL_StopTextInput sdl_api.StopTextInput
 #define SDL_UnlockAudioDevice sdl_api.UnlockAudioDevice
-#define SDL_UpdateTexture sdl_api.UpdateTexture
 #define SDL_ConvertPixels sdl_api.ConvertPixels
 #define SDL_FillRect sdl_api.FillRect
 #define SDL_GetWindowSize sdl_api.GetWindowSize
