@@ -36,10 +36,10 @@ TEST(TermPicture, OverrideAndEnvironment) {
   EXPECT_EQ(term_picture_detect(""), TermPicture::sixel);
 }
 
-TEST(TermPicture, SymbolFrameCoversTheArea) {
+TEST(TermPicture, BlockFrameCoversTheArea) {
   std::vector<uint32_t> rgb(640 * 480, 0xAA0000);
   TermPictureArea area{66, 25};
-  std::string frame = term_picture_frame(TermPicture::symbols, rgb.data(), area, 0, 0, 80, 25);
+  std::string frame = term_picture_frame(TermPicture::blocks, rgb.data(), area, 0, 0, 80, 25);
   ASSERT_FALSE(frame.empty());
   // Every row is placed by its own cursor position, the last one at row 25.
   EXPECT_NE(frame.find("\x1b[1;1H"), std::string::npos);

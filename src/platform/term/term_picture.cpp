@@ -80,13 +80,10 @@ TermPictureArea term_picture_fit(int cols, int rows, int px_w, int px_h) {
 
 #ifdef VIBE_HAVE_CHAFA
 namespace {
+// Chafa draws only the iTerm images and the block symbols: kitty, sixel and
+// the cell picture have encoders of their own.
 ChafaPixelMode pixel_mode(TermPicture mode) {
-  switch (mode) {
-    case TermPicture::sixel: return CHAFA_PIXEL_MODE_SIXELS;
-    case TermPicture::kitty: return CHAFA_PIXEL_MODE_KITTY;
-    case TermPicture::iterm: return CHAFA_PIXEL_MODE_ITERM2;
-    default: return CHAFA_PIXEL_MODE_SYMBOLS;
-  }
+  return mode == TermPicture::iterm ? CHAFA_PIXEL_MODE_ITERM2 : CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
 // Chafa joins rows with bare line feeds; each row gets its own position so
@@ -135,7 +132,7 @@ std::string term_picture_frame(TermPicture mode, const uint32_t* rgb, const Term
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pic_w, pic_h,
                                pic_w * 4);
   GString* printed = chafa_canvas_print(canvas, nullptr);
-  std::string out = mode == TermPicture::symbols
+  std::string out = mode != TermPicture::iterm
                         ? position_rows(printed->str, printed->len)
                         : "\x1b[1;1H" + std::string(printed->str, printed->len);
   out += "\x1b[0m";
