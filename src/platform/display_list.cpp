@@ -49,8 +49,7 @@ void add_line(int x1, int y1, int x2, int y2, int color, bool dotted, int thickn
     GrOp& last = list.back();
     if (last.kind == GrOp::polyline && last.color == color && last.dotted == dotted &&
         last.thickness == thickness && last.points.back() == std::pair{x1, y1} &&
-        last.clip.x1 == clip.x1 && last.clip.y1 == clip.y1 && last.clip.x2 == clip.x2 &&
-        last.clip.y2 == clip.y2) {
+        last.clip == clip) {
       last.points.emplace_back(x2, y2);
       GrRect b = bounds_of(x1, y1, x2, y2);
       last.box = {std::min(last.box.x1, b.x1), std::min(last.box.y1, b.y1),

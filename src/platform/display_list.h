@@ -11,6 +11,7 @@
 
 struct GrRect {
   int x1, y1, x2, y2;  // inclusive
+  bool operator==(const GrRect&) const = default;
 };
 
 struct GrOp {
