@@ -6,15 +6,6 @@
 # and by the player's own keys; the same snapshots on every run.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-lacks() { ! has "$@"; }
-run() {  # dir, script text, args...: runs the program in dir
-  local dir=$1 keys=$2
-  shift 2
-  mkdir -p "$dir"
-  printf '%s\n' "$keys" > "$dir/keys"
-  (cd "$dir" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S "$@" \
-    > out.txt 2> err.txt)
-}
 # The screens without the clock, which shows the virtual time of the session.
 same_screen() { cmp -s <(cut -c1-70 "$1") <(cut -c1-70 "$2"); }
 clock() { head -1 "$1" | grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]' | awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }'; }

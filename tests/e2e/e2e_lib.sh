@@ -16,3 +16,21 @@ check() {  # description, condition...
   if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
 }
 has() { grep -qF -- "$2" "$1"; }
+lacks() { ! has "$@"; }
+# A snapshot PNG of the 640 x 480 framebuffer (a text screen is 640 x 400).
+framebuffer() { od -An -tx1 -j16 -N8 "$1" | grep -q '00 00 02 80 00 00 01 e0'; }
+# Runs the program in dir: snapshots dir/S-*, tones in dir/tones, output in
+# dir/out.txt and dir/err.txt.
+run() {  # dir, script text, args...
+  local dir=$1 keys=$2
+  shift 2
+  mkdir -p "$dir"
+  printf '%s\n' "$keys" > "$dir/keys"
+  (cd "$dir" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S \
+    --sound-log=tones "$@" > out.txt 2> err.txt)
+}
+# A session that quit normally, said nothing on standard error and left no
+# counted blocks behind.
+ended_well() {  # dir, status
+  test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"
+}

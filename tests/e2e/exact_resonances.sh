@@ -6,12 +6,6 @@
 # The pictures' texts are read from the SVG that F2 writes in a pause.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-run() {  # dir, script text
-  mkdir -p "$1"
-  printf '%s\n' "$2" > "$1/keys"
-  (cd "$1" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S \
-    > out.txt 2> err.txt)
-}
 texts() { grep -o '<text[^>]*>[^<]*</text>' "$1" | sed 's/<[^>]*>//g'; }
 svg_has() { texts "$1" | grep -qF -- "$2"; }
 quit='<Esc> <Alt+X> <Right> <Enter>'

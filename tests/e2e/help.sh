@@ -5,13 +5,6 @@
 # session, and the chains window's list of visited topics.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-lacks() { ! has "$@"; }
-run() {  # dir, script text
-  mkdir -p "$1"
-  printf '%s\n' "$2" > "$1/keys"
-  (cd "$1" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S > out.txt 2> err.txt)
-}
-ended_well() { test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"; }
 # The screen without its top line (the clock ticks between snapshots).
 body() { tail -n +2 "$1"; }
 same_screen() { cmp -s <(body "$1") <(body "$2"); }

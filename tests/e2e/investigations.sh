@@ -6,11 +6,7 @@
 # then the batch mode.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-lacks() { ! has "$@"; }
 differ() { ! cmp -s "$1" "$2"; }
-# Width and height from the PNG header: the 640 x 480 framebuffer (a text
-# screen is 640 x 400).
-framebuffer() { od -An -tx1 -j16 -N8 "$1" | grep -q '00 00 02 80 00 00 01 e0'; }
 # A screen image file holds 479 row blocks: a 4-byte header, then one byte
 # per pixel.
 ROW=644
@@ -26,17 +22,6 @@ plots_equal() { cmp -s <(plot_area "$1") <(plot_area "$2"); }
 curves_across() {  # file, x
   od -An -v -tx1 -w$ROW "$1" | sed -n '40,441p' | awk -v f=$((4 + $2 + 1)) '
     { on = ($f == "0e") } on && !was { n++ } { was = on } END { print n + 0 }'
-}
-run() {  # dir, script text: runs the program in dir with snapshots dir/S-*
-  mkdir -p "$1"
-  printf '%s\n' "$2" > "$1/keys"
-  (cd "$1" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S \
-    --sound-log=tones > out.txt 2> err.txt)
-}
-# A session that quit normally, said nothing on standard error and left no
-# counted blocks behind.
-ended_well() {  # dir, status
-  test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"
 }
 
 # English; Problem -> Mechanic Problems...: the demo, then "Two Pendulums

@@ -5,8 +5,6 @@
 # waits for Enter.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-lacks() { ! has "$@"; }
-framebuffer() { od -An -tx1 -j16 -N8 "$1" | grep -q '00 00 02 80 00 00 01 e0'; }
 # Snapshots every two seconds while the lesson plays; the player takes the
 # keys in between, so they never reach the program.
 every=""

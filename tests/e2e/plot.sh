@@ -4,8 +4,6 @@
 # points checked against the file's own records.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-lacks() { ! has "$@"; }
-framebuffer() { od -An -tx1 -j16 -N8 "$1" | grep -q '00 00 02 80 00 00 01 e0'; }
 choose='<Esc> <Esc> <Right> <Right> <Enter> <Enter> <Enter> <Down> <Enter> <Esc> <Esc>'
 graphics='<Right> <Right> <Enter>'
 printf '%s\n' "$choose <Right> <Right> <Right> <Enter> r <Enter> g <Enter> <snap picture> <Esc> <Esc> $graphics

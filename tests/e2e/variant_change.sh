@@ -4,15 +4,6 @@
 # variant has is brought into its list.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-lacks() { ! has "$@"; }
-run() {  # dir, script text: runs the program in dir with snapshots dir/S-*
-  mkdir -p "$1"
-  printf '%s\n' "$2" > "$1/keys"
-  (cd "$1" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S > out.txt 2> err.txt)
-}
-ended_well() {  # dir, status
-  test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"
-}
 # English; Problem -> Mechanic Problems...: the demo, then "Two Pendulums
 # with Spring". The bar is left on Problem.
 choose='<Esc> <Esc> <Right> <Right> <Enter> <Enter> <Enter> <Down> <Enter> <Esc> <Esc>'

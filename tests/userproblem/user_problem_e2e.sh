@@ -6,13 +6,6 @@
 # hand-written file of the same problem.
 set -u
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
-run() {  # dir, script text
-  mkdir -p "$1"
-  printf '%s\n' "$2" > "$1/keys"
-  (cd "$1" && "$vibe" --backend=headless --data="$data" --keys=keys --snap=S > out.txt 2> err.txt)
-}
-ended_well() { test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"; }
-framebuffer() { od -An -tx1 -j16 -N8 "$1" | grep -q '00 00 02 80 00 00 01 e0'; }
 quit='<Esc> <Esc> <Alt+X> <Right> <Enter>'
 
 # English, Problem menu, Create New...
