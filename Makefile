@@ -7,7 +7,7 @@ PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-bits test-sanitize bench fuzz clean
+.PHONY: deps build run test test-bits test-sanitize bench fuzz web clean
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -44,8 +44,15 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIBE_FUZZ=ON -DVIBE_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
 
+# The program as a web page in build-web/site/ (README: serving it); once
+# built, make test runs its browser tests too.
+web:
+	$(MAKE) deps PKGS="emscripten chromium nodejs dpkg-dev"
+	command -v npm >/dev/null || $(MAKE) deps PKGS=npm
+	JOBS=$(JOBS) tools/web/build.sh build-web
+
 bench: build
 	./$(BUILD)/bench/vibe_bench
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

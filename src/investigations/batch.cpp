@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "investigations/dyn_exact.h"
 #include "investigations/investigations.h"
 #include "investigations/resonance_report.h"
+#include "platform/portable.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "problem/vary.h"
@@ -40,7 +40,7 @@ void answer_with(int key) {
 // points writes 7 * 10^7 numbers).
 char* put_number(char* at, double v) {
   *at++ = ',';
-  return std::to_chars(at, at + 25, v, std::chars_format::general, 17).ptr;
+  return put_g17(at, v);
 }
 
 // The exact solution of every set goes on from block to block, as the

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "platform/portable.h"
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
@@ -110,7 +111,7 @@ int run_program(const std::vector<std::string>& args, std::string& output) {
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = spawn_program(&pid, argv[0], &actions, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   if (spawned != 0) {
@@ -282,7 +283,12 @@ bool wants_load() {
 }  // namespace
 
 void c_module_offer(const char* name) {
-  if (!name || !wants_load()) return;
+  if (!name) return;
+  if (say_no_processes(box_title,
+                       "There is no C compiler in a web browser: the .C file is written.\0"
+                       "В веб-браузере нет компилятора C: файл .C записан."_cp))
+    return;
+  if (!wants_load()) return;
   std::string so, message;
   if (!c_module_compile(file_sys_path(name), so, message)) return say_failure(message);
   RhsModule module = c_module_load(so, message);
