@@ -210,7 +210,8 @@ struct WebBackend : Backend {
     opt.blink_off = blink_off;
     if (!blink_off && cur_row < SCREEN_ROWS) {
       opt.cursor_row = cur_row, opt.cursor_col = cur_col;
-      opt.cursor_top = cursor_top, opt.cursor_bottom = cursor_bottom;
+      // A virtual-clock run shows the cursor as the headless snapshots do.
+      if (!script) opt.cursor_top = cursor_top, opt.cursor_bottom = cursor_bottom;
     }
     if (has_text) text_render(cells, text_pixels.data(), opt);
     else std::fill(text_pixels.begin(), text_pixels.end(), 0u);
