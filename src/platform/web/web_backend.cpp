@@ -29,6 +29,7 @@
 #include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/frame_changes.h"
+#include "platform/framed_screen.h"
 #include "platform/headless/snapshot.h"
 #include "platform/keycodes.h"
 #include "platform/mouse_state.h"
@@ -67,7 +68,6 @@ EM_JS(void, page_ended, (), { vibePage.ended(); });
 // clang-format on
 
 namespace {
-constexpr int text_top = (GR_HEIGHT - TEXT_PIXEL_H) / 2;
 constexpr int blink_half_period_ms = 400;
 constexpr std::size_t max_queued_keys = 256;
 // A virtual-clock run gives the browser its turn this often (real time), so
@@ -79,7 +79,7 @@ enum MouseKind { mouse_none = 0, mouse_down = 1, mouse_up = 2, mouse_move = 3 };
 struct WebBackend;
 WebBackend* open_backend = nullptr;
 
-struct WebBackend : Backend {
+struct WebBackend : Backend, FramedScreen {
   std::unique_ptr<Backend> script;  // the virtual clock (null: the real one)
   double last_yield = 0;
 
@@ -90,11 +90,6 @@ struct WebBackend : Backend {
   std::vector<uint8_t> rgba;  // one changed rectangle for the page
   bool shown_valid = false;
 
-  Cell cells[SCREEN_ROWS * SCREEN_COLS]{};
-  int cur_row = SCREEN_ROWS, cur_col = 0;
-  int cursor_top = 14, cursor_bottom = 15;
-  bool has_text = false, blink_used = false, blink_off = false;
-  bool graphics = false, dirty = true;
   uint64_t shown_generation = 0;
 
   std::deque<int> keys;
@@ -163,33 +158,17 @@ struct WebBackend : Backend {
   // ---- presentation ---------------------------------------------------------------
   void present_text(const Cell* screen, int cursor_row, int cursor_col, bool full) override {
     if (full) shown_valid = false;
-    std::memcpy(cells, screen, sizeof cells);
-    cur_row = cursor_row;
-    cur_col = cursor_col;
-    has_text = true;
-    blink_used = cur_row < SCREEN_ROWS ||
-                 std::any_of(std::begin(cells), std::end(cells), [](Cell c) { return c.attr & 0x80; });
-    if (!graphics) dirty = true;
+    take_text(screen, cursor_row, cursor_col);
     service();
   }
 
-  // Scan lines as the BIOS takes them (as the window backend does).
   void cursor_shape(int start_line, int end_line) override {
-    if (start_line & 0x20) {
-      cursor_top = 16, cursor_bottom = -1;
-    } else if (start_line <= 7 && end_line <= 7) {
-      cursor_top = start_line * 2, cursor_bottom = end_line * 2 + 1;
-    } else {
-      cursor_top = std::clamp(start_line, 0, 15), cursor_bottom = std::clamp(end_line, 0, 15);
-    }
-    if (!graphics && cur_row < SCREEN_ROWS) dirty = true;
+    take_cursor_shape(start_line, end_line);
     service();
   }
 
   void graphics_mode(bool on) override {
-    if (on == graphics) return;
-    graphics = on;
-    dirty = true;
+    if (!take_mode(on)) return;
     mouse.held = 0;  // positions change their meaning
     service();
   }
@@ -206,18 +185,8 @@ struct WebBackend : Backend {
   }
 
   void make_text_frame() {
-    TextRenderOptions opt;
-    opt.blink_off = blink_off;
-    if (!blink_off && cur_row < SCREEN_ROWS) {
-      opt.cursor_row = cur_row, opt.cursor_col = cur_col;
-      // A virtual-clock run shows the cursor as the headless snapshots do.
-      if (!script) opt.cursor_top = cursor_top, opt.cursor_bottom = cursor_bottom;
-    }
-    if (has_text) text_render(cells, text_pixels.data(), opt);
-    else std::fill(text_pixels.begin(), text_pixels.end(), 0u);
-    std::fill(frame.begin(), frame.end(), 0u);
-    std::copy(text_pixels.begin(), text_pixels.end(),
-              frame.begin() + std::ptrdiff_t(text_top) * GR_WIDTH);
+    // A virtual-clock run shows the cursor as the headless snapshots do.
+    render_text(frame.data(), text_pixels.data(), !script);
   }
 
   void make_graphics_frame() {
@@ -284,7 +253,7 @@ struct WebBackend : Backend {
   void on_mouse(int kind, int button, int fx, int fy) {
     mouse.x = std::clamp(fx, 0, GR_WIDTH - 1);
     mouse.y = graphics ? std::clamp(fy, 0, GR_HEIGHT - 1)
-                       : std::clamp(fy - text_top, 0, TEXT_PIXEL_H - 1) / 2;
+                       : std::clamp(fy - TEXT_FRAME_TOP, 0, TEXT_PIXEL_H - 1) / 2;
     if (kind == mouse_move) {
       if (mouse.held) mouse_news = true;
       return;
