@@ -3,11 +3,11 @@
 PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
         libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-setup-linux \
         hershey-fonts-data liblapack-dev libeigen3-dev \
-        tmux libxml2-utils xvfb xterm kitty xdotool imagemagick x11-utils python3
+        tmux libxml2-utils xvfb xterm kitty libgl1-mesa-dri xdotool imagemagick x11-utils python3 gcc
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-bits test-sanitize bench fuzz clean
+.PHONY: deps build run test test-bits test-sanitize test-fresh bench fuzz clean
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -36,6 +36,12 @@ test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVIBE_SANITIZE=ON -DVIBE_BENCH=OFF
 	cmake --build build-asan -j$(JOBS)
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
+
+# The fresh-machine check (by hand, as root): a minimal Debian root with nothing but make runs `make test` on a
+# clone of the committed main (or BRANCH=name); it reports what the run installed and the test summary.
+BRANCH ?= main
+test-fresh:
+	tools/test_fresh.sh $(BRANCH)
 
 # libFuzzer binaries (clang) in build-fuzz/tests/fuzz/: run one by hand, e.g.
 #   mkdir -p /tmp/new; build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 /tmp/new tests/fuzz/corpus/term_keys
