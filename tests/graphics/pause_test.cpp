@@ -1,6 +1,7 @@
 // Graphics mode on and off, the pause, the error panels and the start of
 // the graphics system.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,7 @@ TEST_F(GraphicsMode, ClosedWindowEndsThePicturesPausesThenAsksToQuit) {
 }
 
 TEST_F(GraphicsMode, PauseDuringDemoTakesTheThirdCycleKey) {
-  const std::string log = testing::TempDir() + "pause_demo_tones.log";
+  const std::string log = vibe_test_tmp() + "pause_demo_tones.log";
   open_session("", log);
   static int calls;
   calls = 0;
@@ -200,7 +201,7 @@ class GraphicsStart : public testing::Test {
   }
   void type_on_stdin(const std::string& text) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = testing::TempDir() + "typed_dir_" + info->name() + ".txt";
+    std::string path = vibe_test_tmp() + "typed_dir_" + info->name() + ".txt";
     std::ofstream(path) << text;
     ASSERT_TRUE(std::freopen(path.c_str(), "r", stdin));
   }
