@@ -77,6 +77,11 @@ bool eigen_set(int s) {
       result1[s][i][k] = p[i];
       result2[s][i][k] = q[i];
     }
+    if ((!all_finite(n, p.get()) || !all_finite(n, q.get())) && !overflow_goes_on()) {
+      ok = k > 0;
+      if (ok) cur_problem->points[INV_EIGENS] = int16_t(k);  // the points before this one are kept
+      break;
+    }
     progress_point(win, k, r.points, true);
     call_idle();
   }

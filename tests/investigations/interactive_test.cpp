@@ -92,6 +92,29 @@ TEST_F(Interactive, OverflowCancelKeepsThePointsBeforeIt) {
   EXPECT_EQ(cur_problem->results_ready[INV_DYNAMICS], 1);
 }
 
+// A response that is not finite is an overflow too: Fmult = 1e307 gives
+// |X| = 1e307 / |4 - w^2 + 0.01 i w|, finite on 1.9..2.1 until the
+// denominator falls below 0.056 near w = 2, infinite there. "Cancel" keeps
+// the points before the first infinite one.
+TEST_F(Interactive, HarmonicsOverflowCancelKeepsThePointsBeforeIt) {
+  install_oscillator({1, 0.01, 4});
+  cur_problem->Fmult = 1e307;
+  cur_problem->range_start[INV_HARMONICS] = 1.9;
+  cur_problem->range_end[INV_HARMONICS] = 2.1;
+  cur_problem->points[INV_HARMONICS] = 21;
+  keys({'C'});
+  harm_run();
+  const int k = cur_problem->points[INV_HARMONICS];
+  ASSERT_GT(k, 1);
+  ASSERT_LT(k, 21);
+  EXPECT_GT(arg_array[k], 1.95);  // the first point not kept
+  EXPECT_LE(arg_array[k], 2.0);
+  for (int p = 0; p < k; ++p)
+    EXPECT_TRUE(std::isfinite(std::hypot(result1[0][0][p], result2[0][0][p]))) << p;
+  EXPECT_EQ(cur_problem->results_ready[INV_HARMONICS], 1);
+  cur_problem->Fmult = 1;
+}
+
 TEST_F(Interactive, EigenValuesNowListsTheCurrentPointAndKeepsTheRange) {
   install_oscillator({2, 0.4, 18});
   cur_problem->points[1] = 40;
