@@ -27,5 +27,7 @@ target_link_options(vibe PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   -sENVIRONMENT=web
   ${web_preload})
-add_custom_command(TARGET vibe POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${web_site}/index.html)
+add_custom_command(OUTPUT ${web_site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${web_site}/index.html
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html)
+add_custom_target(web_page ALL DEPENDS ${web_site}/index.html)
