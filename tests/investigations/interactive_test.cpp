@@ -236,7 +236,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   menu_rec* h = menu_create(4, 40, "Harmonics", "Harmonics", "STDVERT");
   menu_rec* d = menu_create(4, 47, "Dynamics", "Dynamics", "STDVERT");
   investigation_items(e, h, d);
-  EXPECT_EQ(e->count, 6);
+  EXPECT_EQ(e->count, 7);
   EXPECT_EQ(h->count, 8);
   EXPECT_EQ(d->count, 8);
   struct Expect {
@@ -248,7 +248,8 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   };
   const Expect items[] = {
       {e, 0, "Parameters...", 'p', "Eigens\\Parametr"}, {e, 1, "Run", 'r', "Eigens\\Run"},
-      {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},      {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
+      {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},
+      {e, 6, "Follow Modes: Off", 'f', "Eigens\\Track"},  {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
       {h, 6, "Eigen Values", 'e', "_Eigens"},           {h, 7, "Resonances", 'n', "Harm\\Resonances"},
       {d, 4, "SavePictures...", 's', "Dyna\\Save"},
       {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
@@ -274,6 +275,14 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   EXPECT_STREQ(item_at(d, 6)->text, "Argument is X[1]");
   d->cur_item->action(d);
   EXPECT_STREQ(item_at(d, 6)->text, "Argument is TIME");
+  // The mode-following switch: its flag and its text, and back.
+  e->cur_item = item_at(e, 6);
+  e->cur_item->action(e);
+  EXPECT_EQ(eigen_track_modes, 1);
+  EXPECT_STREQ(item_at(e, 6)->text, "Follow Modes: On ");
+  e->cur_item->action(e);
+  EXPECT_EQ(eigen_track_modes, 0);
+  EXPECT_STREQ(item_at(e, 6)->text, "Follow Modes: Off");
   menu_free_all();
 }
 
