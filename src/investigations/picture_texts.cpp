@@ -60,12 +60,16 @@ void varying_lines(int k) {
 }
 }  // namespace
 
+void picture_prompt() {
+  if (!plot_skip_pauses) plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+}
+
 void picture_fixed_texts(const char* title) {
   plot_select_panel(PANEL_SCREEN, 1, title);
   plot_panel_message(PANEL_PRODUCT, "  VIBE");
   plot_panel_message(PANEL_MESSAGE, " O K");
   plot_panel_message(PANEL_PROBLEM, cur_problem->Problem_Name);
-  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  picture_prompt();
   plot_select_panel(PANEL_XDIGITS, 1, nullptr);
   plot_select_panel(PANEL_YDIGITS, 1, nullptr);
   plot_select_panel(PANEL_SIDE, 1, nullptr);

@@ -2,6 +2,7 @@
 // delays in virtual time, the shift keys, stop, the endless mode, the
 // explanation windows and the recorder's lines.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,13 +51,13 @@ class DemoPlay : public ::testing::Test {
  protected:
   // Tests run as processes of their own at the same time: files by test name.
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string tones = ::testing::TempDir() + "demo_tones_" + name + ".txt";
+  std::string tones = vibe_test_tmp() + "demo_tones_" + name + ".txt";
   int status = -1;
 
   void start(const std::string& script) {
     PlatOptions o;
     o.sound_log = tones;
-    reopen_headless(::testing::TempDir() + "demo_keys_" + name + ".txt", script + guard, o);
+    reopen_headless(vibe_test_tmp() + "demo_keys_" + name + ".txt", script + guard, o);
     start_tui_session(nullptr);
     status = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
     st_set_window(status);
@@ -275,7 +276,7 @@ TEST_F(DemoPlay, NestedDemoThenTheOuterGoesOnWithoutGraphicsWindows) {
 TEST_F(DemoPlay, RecorderWritesTypedKeysAndEndsOnTheChord) {
   // A shift state given after a key is the state its reading sees.
   start("<Alt+S> <Enter> <Esc> <Space> <shift LCA> <Enter> <shift none>");
-  const std::string path = ::testing::TempDir() + "rec_" + name + ".dem";
+  const std::string path = vibe_test_tmp() + "rec_" + name + ".dem";
   FILE* f = std::fopen(path.c_str(), "w");
   demo_write_header(f, "rec.dem");
   demo_record_to(f, "rec.dem");

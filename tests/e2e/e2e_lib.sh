@@ -35,7 +35,11 @@ ended_well() {  # dir, status
   test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"
 }
 # A test that cannot run says so: exit 77 is ctest's "skipped", never "passed".
-skip() { echo "skipped - $*"; exit 77; }
+# A failure seen before stays a failure.
+skip() {
+  echo "skipped - $*"
+  exit $(( fail ? 1 : 77 ))
+}
 needs() {  # tool...: skipped unless every tool is on PATH
   local tool
   for tool; do command -v "$tool" > /dev/null 2>&1 || skip "$tool is not installed (make deps installs it)"; done
