@@ -86,8 +86,8 @@ def check_source(vibe, data, path, cache):
         if not m:
             continue
         where = "%s:%d" % (os.path.basename(path), i + 1)
-        spec, _, expected = m.group(1).partition("|")
-        words = spec.split()
+        run, _, expected = m.group(1).partition("|")
+        words = run.split()
         if not words or not expected.split():
             failures.append(where + ": a marker without an investigation or values")
             continue
@@ -103,7 +103,7 @@ def check_source(vibe, data, path, cache):
         text = "\n".join(text)
         rows = run_batch(vibe, data, words[0], words[1:], cache)
         if isinstance(rows, str) or not rows:
-            failures.append("%s: the run %s gave %s" % (where, spec.strip(), rows or "no rows"))
+            failures.append("%s: the run %s gave %s" % (where, run.strip(), rows or "no rows"))
             continue
         for item in expected.split():
             expr, _, value = item.rpartition("=")
