@@ -29,6 +29,7 @@ run: build
 	./$(BUILD)/vibe --data=data
 
 test: build
+	[ ! -d build-web ] || JOBS=$(JOBS) tools/web/build.sh build-web  # the page as the sources are
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bit_identity
 
 # The bit-identity guard of the numeric core, for speed work on it.

@@ -10,7 +10,11 @@ jobs=${JOBS:-$(nproc)}
 # Debian's emcc finds its node modules there; a node from elsewhere does not look.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 node=$(command -v node)
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+# Once per lock file: the packages stay until it changes.
+if [ ! -f tests/web/node_modules/.package-lock.json ] ||
+   [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
 tools/web/build_deps.sh "$build/deps"
 deps=$(realpath "$build/deps")
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR="$node" \
