@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
 #include "files/iob.h"
+#include "platform/safe_write.h"
 #include "investigations/batch_blocks.h"
 #include "investigations/batch_setup.h"
 #include "investigations/dyn_exact.h"
@@ -204,41 +207,26 @@ int write_table(std::FILE* out, int k, const BatchOptions& batch) {
 // Nobody is there to answer the disk-error window: the write just fails.
 int no_questions(int, int) { return HARD_FAIL; }
 
-// The CSV on standard output, or in the named file. A file (new or old) is
-// written beside itself and renamed over the old one when complete, so a
-// full disk or a block that does not complete keeps the old file; a device
-// or pipe (/dev/stdout) is written directly. -> 0, or 2 with a message.
+// The CSV on standard output, or in the named file through the safe save:
+// a full disk or a block that does not complete keeps the old file.
+// -> 0, or 2 with a message.
 int write_out(const std::string& name, int k, const BatchOptions& batch) {
   const std::string shown = name.empty() ? std::string("standard output") : name;
-  auto cannot = [&] { return complain("cannot write '" + shown + "'"); };
+  auto cannot = [&] {
+    return complain("cannot write '" + shown + "': " + std::strerror(errno ? errno : EIO));
+  };
+  int status = 0;
+  auto fill = [&](std::FILE* out) {
+    status = write_table(out, k, batch);
+    return status == 0;
+  };
   if (name.empty()) {
-    const int status = write_table(stdout, k, batch);
-    return std::fflush(stdout) == 0 ? status : cannot();
+    const bool written = fill(stdout);
+    if (status != 0) return status;
+    return plat_stream_ok(stdout) && written ? 0 : cannot();
   }
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    std::FILE* out = std::fopen(name.c_str(), "w");
-    if (!out) return cannot();
-    const int status = write_table(out, k, batch);
-    return std::fclose(out) == 0 ? status : cannot();
-  }
-  const auto hook = hard_error_hook;
-  hard_error_hook = no_questions;
-  SafeSave save;
-  const int fd = safe_save_begin(save, name);
-  hard_error_hook = hook;
-  if (fd <= 0) return cannot();
-  std::FILE* out = ::fdopen(fd, "w");
-  if (!out) {
-    ::close(fd);
-    return cannot();
-  }
-  const int status = write_table(out, k, batch);
-  bool ok = std::fflush(out) == 0 && !std::ferror(out);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  if (status != 0) return status;  // the record takes the temporary file away
-  return ok && safe_save_commit(save) ? 0 : cannot();
+  if (safe_save_file(name, fill)) return 0;
+  return status != 0 ? status : cannot();
 }
 
 std::string option_value(const BatchOptions& batch, const char* name) {
@@ -259,6 +247,8 @@ int batch_main(const BatchOptions& batch) {
                              : "batch options need --batch=eigens|harmonics|dynamics|resonances|modes");
   lang_flag = 0;
   inv_batch = 1;
+  const auto hook = hard_error_hook;
+  hard_error_hook = no_questions;
   const int16_t tracking = eigen_track_modes;  // --track-modes is this run's alone
   eigen_track_modes = 0;
   if (!results_buffers_alloc()) return complain("not enough memory for the result buffers");
@@ -289,6 +279,7 @@ int batch_main(const BatchOptions& batch) {
   dict_done();
   kz_done(0);
   inv_batch = 0;
+  hard_error_hook = hook;
   eigen_track_modes = tracking;
   return status;
 }

@@ -210,7 +210,7 @@ void draw_curve(Picture& p, const double* x, const double* y, const char* label,
   std::snprintf(text, LINE, lang_text(label), i + 1);
   if (vary_on) std::snprintf(text + std::strlen(text), LINE, "%s", vary_label2());
   plot_panel_message(PANEL_STATUS, text);
-  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  picture_prompt();
   if (plot_pause() == 27) sol_step = 0;  // no more pauses until the next choice
   plot_panel_colors[PANEL_PLOT][1] = int16_t(p.curve_color);
   plot_curve(p.points, x, y);
@@ -311,12 +311,14 @@ void final_pause(Picture& p, const std::string& file, bool exact) {
   // A flat curve explained: the range misses every eigen frequency.
   const bool note = k == INV_HARMONICS && resonance_status_note(message, LINE);
   const std::size_t plain = std::strlen(message);
-  if (k == INV_DYNAMICS && exact)
+  // A picture drawn for a file has no pause to name.
+  const bool pauses = !plot_skip_pauses;
+  if (pauses && k == INV_DYNAMICS && exact)
     std::snprintf(message + plain, LINE, "%s", lang_text(exact_hint));
-  else if (!note)
+  else if (pauses && !note)
     std::snprintf(message + plain, LINE, "%s", lang_text(final_hint));
   plot_panel_message(PANEL_STATUS, message);
-  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  picture_prompt();
   shown = &p;
   exact_shown = false;
   plot_export_hook = legend_for_export;
