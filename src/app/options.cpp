@@ -44,7 +44,8 @@ bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
   if (value_of(a, "--sound-log", v))
     return non_empty("--sound-log", v, error) && (o.sound_log = v, true);
   if (value_of(a, "--clock", v))
-    return check_value("--clock", v, error, {"fixed", "real"}) && (o.clock_real = v == "real", true);
+    return check_value("--clock", v, error, {"fixed", "real"}) &&
+           (o.clock_real = v == "real", cl.clock_given = true);
   if (value_of(a, "--data", v)) return non_empty("--data", v, error) && (o.data_dir = v, true);
   if (value_of(a, "--term-graphics", v))
     return check_value("--term-graphics", v, error, {"kitty", "sixel", "iterm", "symbols", "blocks"}) &&
@@ -102,12 +103,19 @@ const char* usage_text() {
          "  --keys=SCRIPT                   headless: key script file, - for stdin\n"
          "  --snap=PREFIX                   headless: prefix of snapshot files\n"
          "  --sound-log=FILE                headless: log tones as 'HZ MS' lines\n"
-         "  --clock=fixed|real              headless: virtual clock start (default fixed)\n"
+         "  --clock=fixed|real              headless: virtual clock start (default fixed;\n"
+         "                                  batch: real, for the pictures' date)\n"
          "  --term-graphics=kitty|sixel|iterm|symbols|blocks  term: how pictures are shown\n"
-         "  --batch=eigens|harmonics|dynamics  run one investigation, write CSV; with\n"
-         "      --variant=mech:N|elec:N --set=NAME=VALUE --range=START:END:POINTS\n"
-         "      --friction=on|off --vary=NAME:V1,V2,... --arg=NAME --rhs=K --omega=W\n"
-         "      --phase=P --mult=M --ticks=T1,T2,T3 --init=X1,...,V1,... --out=FILE\n"
+         "  --batch=eigens|harmonics|dynamics|resonances|modes  run one investigation,\n"
+         "      write CSV (resonances: the Harmonics run's peaks; modes: the Eigens\n"
+         "      run's mode shapes); with\n"
+         "      --variant=mech:N|elec:N|FILE.VAR --set=NAME=VALUE\n"
+         "      --range=START:END:POINTS --friction=on|off --vary=NAME:V1,V2,...\n"
+         "      --arg=NAME --rhs=K --omega=W --phase=P --mult=M --ticks=T1,T2,T3\n"
+         "      --init=X1,...,V1,... --out=FILE (default: standard output)\n"
+         "      --picture=FILE.png|FILE.svg  also draw the run's result picture\n"
+         "      --exact                      dynamics: add the exact solution's columns\n"
+         "      --track-modes                eigens, modes: follow each mode's shape\n"
          "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"
          "  --printer=FILE|'|COMMAND'        where printing goes (default: vibe-print.txt\n"
          "                                  in the output directory; also $VIBE_PRINTER)\n"

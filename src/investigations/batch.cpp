@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
 #include "files/iob.h"
+#include "platform/safe_write.h"
 #include "investigations/batch_blocks.h"
 #include "investigations/batch_setup.h"
 #include "investigations/dyn_exact.h"
@@ -88,22 +92,64 @@ void write_rows(std::FILE* out, int k, bool exact) {
   vary_end();
 }
 
+// The phase of a shape component in (-pi, pi]: a real negative one is pi.
+double phase_of(double re, double im) {
+  const double a = std::atan2(im, re);
+  return a == -M_PI ? M_PI : a;
+}
+
+// The mode shapes of the block in the buffers: one row per set, point and
+// mode (from 1): its frequency, damping, damping ratio, then the amplitude
+// and phase of each coordinate.
+void write_mode_rows(std::FILE* out) {
+  const int n = cur_problem->nstsv;
+  const int sets = vary_begin(INV_EIGENS, 0);
+  const int points = cur_problem->points[INV_EIGENS];
+  const long first = batch_block_first();
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    for (int p = 0; p < points; ++p)
+      for (int m = 0; m < n; ++m) {
+        char line[60 + 10 * 26];
+        char* at = line + std::snprintf(line, 60, "%d,%ld", s, first + p);
+        at = put_number(at, arg_array[p]);
+        at += std::snprintf(at, 8, ",%d", m + 1);
+        const double omega = result1[s][m][p], delta = result2[s][m][p];
+        const double modulus = std::hypot(omega, delta);
+        at = put_number(at, omega);
+        at = put_number(at, delta);
+        at = put_number(at, modulus > 0.0 ? delta / modulus : 0.0);
+        for (int i = 0; i < n; ++i) {
+          const double re = mode_store_re[s][p][m * n + i], im = mode_store_im[s][p][m * n + i];
+          at = put_number(at, std::hypot(re, im));
+          at = put_number(at, phase_of(re, im));
+        }
+        *at++ = '\n';
+        std::fwrite(line, 1, size_t(at - line), out);
+      }
+  }
+  vary_end();
+}
+
 int run(int k);
 
 // The header and the rows of the run made, then each further block of a
 // range beyond 100 points, run and written in turn. -> 0, or the status of
 // a block that did not complete (said on standard error).
-int write_csv(std::FILE* out, int k, bool exact) {
+int write_csv(std::FILE* out, int k, bool exact, bool modes) {
   const int n = cur_problem->nstsv;
   std::fprintf(out, "set,point,arg");
-  for (int i = 1; i <= n; ++i) std::fprintf(out, ",r1_%d,r2_%d", i, i);
+  if (modes) std::fprintf(out, ",mode,omega,delta,zeta");
+  for (int i = 1; i <= n; ++i) std::fprintf(out, modes ? ",a%d,p%d" : ",r1_%d,r2_%d", i, i);
   if (exact) {
     for (int i = 1; i <= n; ++i) std::fprintf(out, ",x%d_exact", i);
     for (int i = 1; i <= n; ++i) std::fprintf(out, ",v%d_exact", i);
   }
   std::fprintf(out, "\n");
   do {
-    write_rows(out, k, exact);
+    if (modes) write_mode_rows(out);
+    else write_rows(out, k, exact);
     if (!batch_block_next()) return 0;
     answer_with(key::enter);  // as before the first block
   } while (run(k) == 0);
@@ -152,7 +198,8 @@ bool has_option(const BatchOptions& batch, const char* name) {
 
 // The CSV the batch writes: the resonance report, or the results.
 int write_table(std::FILE* out, int k, const BatchOptions& batch) {
-  if (batch.investigation != "resonances") return write_csv(out, k, has_option(batch, "exact"));
+  if (batch.investigation != "resonances")
+    return write_csv(out, k, has_option(batch, "exact"), batch.investigation == "modes");
   resonance_csv(out);
   return 0;
 }
@@ -160,41 +207,26 @@ int write_table(std::FILE* out, int k, const BatchOptions& batch) {
 // Nobody is there to answer the disk-error window: the write just fails.
 int no_questions(int, int) { return HARD_FAIL; }
 
-// The CSV on standard output, or in the named file. A file (new or old) is
-// written beside itself and renamed over the old one when complete, so a
-// full disk or a block that does not complete keeps the old file; a device
-// or pipe (/dev/stdout) is written directly. -> 0, or 2 with a message.
+// The CSV on standard output, or in the named file through the safe save:
+// a full disk or a block that does not complete keeps the old file.
+// -> 0, or 2 with a message.
 int write_out(const std::string& name, int k, const BatchOptions& batch) {
   const std::string shown = name.empty() ? std::string("standard output") : name;
-  auto cannot = [&] { return complain("cannot write '" + shown + "'"); };
+  auto cannot = [&] {
+    return complain("cannot write '" + shown + "': " + std::strerror(errno ? errno : EIO));
+  };
+  int status = 0;
+  auto fill = [&](std::FILE* out) {
+    status = write_table(out, k, batch);
+    return status == 0;
+  };
   if (name.empty()) {
-    const int status = write_table(stdout, k, batch);
-    return std::fflush(stdout) == 0 ? status : cannot();
+    const bool written = fill(stdout);
+    if (status != 0) return status;
+    return plat_stream_ok(stdout) && written ? 0 : cannot();
   }
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    std::FILE* out = std::fopen(name.c_str(), "w");
-    if (!out) return cannot();
-    const int status = write_table(out, k, batch);
-    return std::fclose(out) == 0 ? status : cannot();
-  }
-  const auto hook = hard_error_hook;
-  hard_error_hook = no_questions;
-  SafeSave save;
-  const int fd = safe_save_begin(save, name);
-  hard_error_hook = hook;
-  if (fd <= 0) return cannot();
-  std::FILE* out = ::fdopen(fd, "w");
-  if (!out) {
-    ::close(fd);
-    return cannot();
-  }
-  const int status = write_table(out, k, batch);
-  bool ok = std::fflush(out) == 0 && !std::ferror(out);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  if (status != 0) return status;  // the record takes the temporary file away
-  return ok && safe_save_commit(save) ? 0 : cannot();
+  if (safe_save_file(name, fill)) return 0;
+  return status != 0 ? status : cannot();
 }
 
 std::string option_value(const BatchOptions& batch, const char* name) {
@@ -211,10 +243,14 @@ int batch_main(const BatchOptions& batch) {
   const int k = batch_investigation(batch.investigation);
   if (!batch.on || k == 0)
     return complain(batch.on ? "bad value '" + batch.investigation +
-                                   "' for --batch (eigens|harmonics|dynamics|resonances)"
-                             : "batch options need --batch=eigens|harmonics|dynamics|resonances");
+                                   "' for --batch (eigens|harmonics|dynamics|resonances|modes)"
+                             : "batch options need --batch=eigens|harmonics|dynamics|resonances|modes");
   lang_flag = 0;
   inv_batch = 1;
+  const auto hook = hard_error_hook;
+  hard_error_hook = no_questions;
+  const int16_t tracking = eigen_track_modes;  // --track-modes is this run's alone
+  eigen_track_modes = 0;
   if (!results_buffers_alloc()) return complain("not enough memory for the result buffers");
   kz_init(0);
   std::string error;
@@ -243,5 +279,7 @@ int batch_main(const BatchOptions& batch) {
   dict_done();
   kz_done(0);
   inv_batch = 0;
+  hard_error_hook = hook;
+  eigen_track_modes = tracking;
   return status;
 }

@@ -34,10 +34,17 @@ void resonance_note(const ResonanceTable& t, char* line, int size);
 // untouched) when the range holds an eigen frequency or there are no results.
 bool resonance_status_note(char* line, int size);
 
+// One row of the listing under resonance_header(), in the current language:
+// 75 characters for a peak, every figure in its column whatever its size
+// (fixed or exponent form); at most size - 1 characters in any case.
+void resonance_row(const ResonanceRow& r, char* line, int size);
+const char* resonance_header();
+
 // The listing window (the Harmonics menu item). -> 256
 int resonance_list(menu_rec* menu);
 
 // The table as CSV: "set,coordinate,peak,omega,amplitude,low,high,bandwidth,q,eigen,distance"
-// (set, coordinate and peak counted from 0; empty fields where a figure does
-// not exist). The note goes to standard error.
+// (set and peak counted from 0, the coordinate from 1 as x1, x2, ... of the
+// other tables; empty fields where a figure does not exist). The note goes to
+// standard error.
 void resonance_csv(std::FILE* out);

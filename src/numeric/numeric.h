@@ -6,5 +6,6 @@
 #include "numeric/exact_solution.h"
 #include "numeric/first_order.h"
 #include "numeric/integrator.h"
+#include "numeric/modes.h"
 #include "numeric/real_solver.h"
 #include "numeric/resonance.h"

@@ -11,6 +11,7 @@
 #include "investigations/resonance_report.h"
 #include "problem/problem.h"
 #include "problem/results.h"
+#include "support/tui_snaps.h"
 #include "test_support.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
@@ -90,6 +91,29 @@ TEST_F(Interactive, OverflowCancelKeepsThePointsBeforeIt) {
   EXPECT_EQ(result1[0][0][k], -1);  // not stored
   EXPECT_EQ(result1[0][0][0], 1.0);  // x(0)
   EXPECT_EQ(cur_problem->results_ready[INV_DYNAMICS], 1);
+}
+
+// A response that is not finite is an overflow too: Fmult = 1e307 gives
+// |X| = 1e307 / |4 - w^2 + 0.01 i w|, finite on 1.9..2.1 until the
+// denominator falls below 0.056 near w = 2, infinite there. "Cancel" keeps
+// the points before the first infinite one.
+TEST_F(Interactive, HarmonicsOverflowCancelKeepsThePointsBeforeIt) {
+  install_oscillator({1, 0.01, 4});
+  cur_problem->Fmult = 1e307;
+  cur_problem->range_start[INV_HARMONICS] = 1.9;
+  cur_problem->range_end[INV_HARMONICS] = 2.1;
+  cur_problem->points[INV_HARMONICS] = 21;
+  keys({'C'});
+  harm_run();
+  const int k = cur_problem->points[INV_HARMONICS];
+  ASSERT_GT(k, 1);
+  ASSERT_LT(k, 21);
+  EXPECT_GT(arg_array[k], 1.95);  // the first point not kept
+  EXPECT_LE(arg_array[k], 2.0);
+  for (int p = 0; p < k; ++p)
+    EXPECT_TRUE(std::isfinite(std::hypot(result1[0][0][p], result2[0][0][p]))) << p;
+  EXPECT_EQ(cur_problem->results_ready[INV_HARMONICS], 1);
+  cur_problem->Fmult = 1;
 }
 
 TEST_F(Interactive, EigenValuesNowListsTheCurrentPointAndKeepsTheRange) {
@@ -212,7 +236,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   menu_rec* h = menu_create(4, 40, "Harmonics", "Harmonics", "STDVERT");
   menu_rec* d = menu_create(4, 47, "Dynamics", "Dynamics", "STDVERT");
   investigation_items(e, h, d);
-  EXPECT_EQ(e->count, 6);
+  EXPECT_EQ(e->count, 7);
   EXPECT_EQ(h->count, 8);
   EXPECT_EQ(d->count, 8);
   struct Expect {
@@ -224,7 +248,8 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   };
   const Expect items[] = {
       {e, 0, "Parameters...", 'p', "Eigens\\Parametr"}, {e, 1, "Run", 'r', "Eigens\\Run"},
-      {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},      {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
+      {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},
+      {e, 6, "Follow Modes: Off", 'f', "Eigens\\Track"},  {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
       {h, 6, "Eigen Values", 'e', "_Eigens"},           {h, 7, "Resonances", 'n', "Harm\\Resonances"},
       {d, 4, "SavePictures...", 's', "Dyna\\Save"},
       {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
@@ -250,6 +275,14 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   EXPECT_STREQ(item_at(d, 6)->text, "Argument is X[1]");
   d->cur_item->action(d);
   EXPECT_STREQ(item_at(d, 6)->text, "Argument is TIME");
+  // The mode-following switch: its flag and its text, and back.
+  e->cur_item = item_at(e, 6);
+  e->cur_item->action(e);
+  EXPECT_EQ(eigen_track_modes, 1);
+  EXPECT_STREQ(item_at(e, 6)->text, "Follow Modes: On ");
+  e->cur_item->action(e);
+  EXPECT_EQ(eigen_track_modes, 0);
+  EXPECT_STREQ(item_at(e, 6)->text, "Follow Modes: Off");
   menu_free_all();
 }
 
@@ -351,3 +384,64 @@ TEST_F(Interactive, ResonanceListingPages) {
   EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
 }
 }  // namespace
+
+namespace {
+// The columns of a listing row end where its header's headings end: right
+// aligned figures, a blank after each, nothing beyond the header.
+void expect_under_header(const std::string& header, const std::string& row, const std::string& what) {
+  std::string h = header, r = row;
+  while (!h.empty() && h.back() == ' ') h.pop_back();
+  while (!r.empty() && r.back() == ' ') r.pop_back();
+  EXPECT_EQ(r.size(), h.size()) << what << "\n" << header << "\n" << row;
+  // a column ends before two blanks ("eigen fr." is one heading)
+  for (std::size_t i = 0; i + 2 < h.size() && i + 1 < r.size(); ++i)
+    if (h[i] != ' ' && h[i + 1] == ' ' && h[i + 2] == ' ') {
+      EXPECT_NE(r[i], ' ') << what << " column ending at " << i << "\n" << header << "\n" << row;
+      EXPECT_EQ(r[i + 1], ' ') << what << " column ending at " << i << "\n" << header << "\n" << row;
+    }
+}
+}  // namespace
+
+// The resonance listing lines up for eigen frequencies from 1e-6 to 1e12
+// (z = 0.01, and without friction a pole): every figure fits its column in
+// fixed or exponent form, and the frequency reads back to 4 digits.
+TEST_F(Interactive, ResonanceListingLinesUpOverEighteenDecades) {
+  key_set_filter(key_dispatch);
+  key_register(SNAP, snap_handler, "snap");
+  for (int language : {0, 1})
+    for (double w0 : {1e-6, 1e-3, 1.0, 1e4, 1e8, 1e12})
+      for (int friction : {1, 0}) {
+        install_oscillator({1, 0.02 * w0, w0 * w0});
+        problem_rec& p = *cur_problem;
+        p.friction = int16_t(friction);
+        p.range_start[INV_HARMONICS] = 0.8 * w0;
+        p.range_end[INV_HARMONICS] = 1.3 * w0;
+        p.points[INV_HARMONICS] = 40;
+        inv_batch = 1;  // no progress windows, no resonance tone
+        ::testing::internal::CaptureStderr();
+        harm_run();
+        ::testing::internal::GetCapturedStderr();
+        inv_batch = 0;
+        lang_flag = int16_t(language);
+        snaps.clear();
+        keys({SNAP, key::enter});
+        resonance_list(nullptr);
+        lang_flag = 0;
+        const std::string what = "w0 " + std::to_string(w0) + " friction " +
+                                 std::to_string(friction) + " language " + std::to_string(language);
+        ASSERT_EQ(snaps.size(), 1u) << what;
+        const Snap& s = snaps[0];
+        int header = -1;
+        for (int r = 0; r < SCREEN_ROWS && header < 0; ++r)
+          if (s.row(r).find(" X[i] ") != std::string::npos) header = r;
+        ASSERT_GE(header, 0) << what;
+        const std::string row = s.row(header + 1);
+        ASSERT_NE(row.find(" X[1]   1 "), std::string::npos) << what << "\n" << row;
+        expect_under_header(s.row(header), row, what);
+        if (std::getenv("SHOW_LISTING")) std::printf("%s\n%s\n", s.row(header).c_str(), row.c_str());
+        const double shown = std::strtod(row.c_str() + row.find(" X[1]   1 ") + 10, nullptr);
+        EXPECT_NEAR(shown / w0, 1, 1e-3) << what << "\n" << row;
+      }
+  key_free_all();
+  key_set_filter(nullptr);
+}
