@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Reads a `tmux capture-pane -e -p` dump (cells with SGR colours) and checks
 what a user would see of its texts.
 

@@ -6,10 +6,10 @@
 # Usage: tmux_pictures.sh VIBE DATA_DIR   (exit 77 when tmux is missing)
 set -u
 source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
-command -v tmux > /dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+needs tmux
 T=(tmux -L "vibe-pictures-$$" -f /dev/null)
 trap '"${T[@]}" kill-server 2> /dev/null; rm -rf "$work"' EXIT
-cells() { /usr/bin/python3 "$e2e_dir/pane_cells.py" "$@"; }
+cells() { "$python" "$e2e_dir/pane_cells.py" "$@"; }
 
 # The program in a new session p1, p2, ... (the old one goes once the new
 # one keeps the server alive).
@@ -23,15 +23,9 @@ start() {  # cols rows [args...]
   session=$((session + 1))
 }
 screen_now() { "${T[@]}" capture-pane -p -t p$session; }
+on_screen() { screen_now | grep -qF -- "$1"; }
 # shows TEXT [SECONDS]: the pane shows TEXT within the time (10 s)
-shows() {
-  local i
-  for ((i = 0; i < ${2:-10} * 20; i++)); do
-    screen_now | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+shows() { poll "${2:-10}" on_screen "$1"; }
 keys() { local k; for k in "$@"; do "${T[@]}" send-keys -t p$session "$k"; sleep 0.1; done; }
 # English; the demo problem; Dynamics run; Graphics; E in the final pause.
 dynamics_exact() {
