@@ -1,4 +1,5 @@
 // The fixed texts and the side column of a result picture.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,12 @@ void date_now(char* buffer) {
 constexpr int LINE = 80;
 int16_t side_next_y = 0;  // where a line added after the side texts goes
 
+// The characters a line of the side column holds.
+int side_columns() {
+  const PlotPanel& p = plot_ctx->panels[PANEL_SIDE];
+  return (p.right - p.left + 1) / plot_ctx->ch_width;
+}
+
 // Writes one line of the side column, under the one before.
 void side_line(const char* text) {
   PlotPanel& p = plot_ctx->panels[PANEL_SIDE];
@@ -38,7 +45,7 @@ void parameter_lines(int k) {
     else if (k == INV_EIGENS && i == pr.varparnum)
       std::snprintf(line, LINE, lang_text("%s is ARGUMENT.\0Аргумент <%s>"_cp), name);
     else
-      picture_parameter_line(line, LINE, name, pr.Par_Value[i]);
+      picture_parameter_line(line, LINE, name, pr.Par_Value[i], side_columns());
     side_line(line);
   }
 }
@@ -65,11 +72,12 @@ void picture_prompt() {
   if (!plot_skip_pauses) plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
 }
 
-void picture_parameter_line(char* line, int size, const char* name, double value) {
+void picture_parameter_line(char* line, int size, const char* name, double value, int columns) {
   RowText row = row_begin(line, size);
   row_add(row, "%s = ", name);
+  const int width = columns > 0 ? std::clamp(columns - row.used, 6, 13) : 13;
   char number[16];
-  number_fit(number, value, 13, 6, false, 2);
+  number_fit(number, value, width, 6, false, 2);
   row_add(row, "%s", number);
 }
 

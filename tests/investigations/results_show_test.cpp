@@ -536,5 +536,11 @@ TEST(ParameterRows, FitTheirColumnForAnyValue) {
     picture_parameter_line(line, 8, "K", c.value);  // a short buffer cuts the row
     EXPECT_EQ(std::strlen(line), 7u) << c.value;
   }
+  // in the side column of 18 characters a long name leaves the number less
+  char line[80];
+  picture_parameter_line(line, sizeof line, " g   ", 9.81e20, 18);
+  EXPECT_STREQ(line, " g    = 9.8100e+20");
+  picture_parameter_line(line, sizeof line, " g   ", 9.81, 18);
+  EXPECT_STREQ(line, " g    = 9.810000");
 }
 }  // namespace
