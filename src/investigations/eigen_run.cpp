@@ -7,16 +7,8 @@
 #include "problem/results.h"
 #include "problem/vary.h"
 #include "tui/keys.h"
-#include "userproblem/dict.h"
 
 namespace {
-// A user-defined problem reads its parameters from the dictionary.
-void set_parameter(int index, double value) {
-  cur_problem->Par_Value[index] = value;
-  if (variant_table == 2 && dict_table[DICT_PARAMETERS])
-    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[index], value);
-}
-
 // One curve set; false when a point stopped on an error.
 bool eigen_set(int s) {
   const int n = cur_problem->nstsv;
@@ -30,7 +22,7 @@ bool eigen_set(int s) {
     if (r.stepped) {
       const double value = r.start + double(r.first + k) * r.step;
       arg_array[k] = value;
-      set_parameter(arg, value);
+      run_set_parameter(arg, value);
     } else {
       arg_array[k] = saved;
     }
@@ -46,7 +38,7 @@ bool eigen_set(int s) {
     progress_point(win, k, r.points, true);
     call_idle();
   }
-  set_parameter(arg, saved);
+  run_set_parameter(arg, saved);
   end_of_set_tune();
   progress_close(win);
   return ok;
