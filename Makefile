@@ -3,7 +3,8 @@
 PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
         libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-setup-linux \
         hershey-fonts-data liblapack-dev libeigen3-dev \
-        tmux libxml2-utils xvfb xterm kitty xdotool imagemagick x11-utils python3
+        tmux libxml2-utils xvfb xterm kitty xdotool imagemagick x11-utils python3 \
+        python3-numpy
 JOBS ?= $(shell nproc)
 BUILD ?= build
 

@@ -108,6 +108,7 @@ const char* usage_text() {
          "      --variant=mech:N|elec:N --set=NAME=VALUE --range=START:END:POINTS\n"
          "      --friction=on|off --vary=NAME:V1,V2,... --arg=NAME --rhs=K --omega=W\n"
          "      --phase=P --mult=M --ticks=T1,T2,T3 --init=X1,...,V1,... --out=FILE\n"
+         "      --jobs=N (threads of a sweep) --format=csv|npy\n"
          "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"
          "  --printer=FILE|'|COMMAND'        where printing goes (default: vibe-print.txt\n"
          "                                  in the output directory; also $VIBE_PRINTER)\n"
