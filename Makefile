@@ -3,15 +3,17 @@
 PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
         libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-setup-linux \
         hershey-fonts-data liblapack-dev libeigen3-dev \
-        tmux libxml2-utils xvfb xterm kitty xdotool imagemagick x11-utils python3 \
-        python3-numpy
+        tmux libxml2-utils xvfb xterm kitty libgl1-mesa-dri xdotool imagemagick x11-utils python3 gcc
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-bits test-sanitize bench fuzz clean
+.PHONY: deps build run test test-bits test-sanitize test-fresh bench fuzz clean
+
+# clang, for the fuzz build and for `make test-sanitize CC=clang CXX=clang++`.
+CLANG_PKGS := clang libclang-rt-14-dev
 
 deps:
-	@missing=$$(for p in $(PKGS); do \
+	@missing=$$(for p in $(PKGS) $(EXTRA_PKGS); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  sudo=$$([ "$$(id -u)" -eq 0 ] || echo sudo); \
@@ -33,15 +35,27 @@ test: build
 test-bits: build
 	cd $(BUILD) && ctest --output-on-failure -L bit_identity
 
-test-sanitize: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVIBE_SANITIZE=ON -DVIBE_BENCH=OFF
-	cmake --build build-asan -j$(JOBS)
-	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
+# Address and undefined-behaviour sanitizers, with GCC by default; with
+# `CC=clang CXX=clang++` the same suite under clang's (in build-asan-clang).
+SAN_CLANG := $(findstring clang,$(CXX))
+SAN_BUILD := build-asan$(if $(SAN_CLANG),-clang)
+test-sanitize:
+	$(MAKE) deps $(if $(SAN_CLANG),EXTRA_PKGS="$(CLANG_PKGS)")
+	CC=$(CC) CXX=$(CXX) cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVIBE_SANITIZE=ON -DVIBE_BENCH=OFF
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+	cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
+
+# The fresh-machine check (by hand, as root): a minimal Debian root with nothing but make runs `make test` on a
+# clone of the committed main (or BRANCH=name); it reports what the run installed and the test summary.
+BRANCH ?= main
+test-fresh:
+	tools/test_fresh.sh $(BRANCH)
 
 # libFuzzer binaries (clang) in build-fuzz/tests/fuzz/: run one by hand, e.g.
 #   mkdir -p /tmp/new; build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 /tmp/new tests/fuzz/corpus/term_keys
 # (new inputs go into the first folder, so the committed seeds stay as they are)
-fuzz: deps
+fuzz:
+	$(MAKE) deps EXTRA_PKGS="$(CLANG_PKGS)"
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIBE_FUZZ=ON -DVIBE_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
 
@@ -49,4 +63,4 @@ bench: build
 	./$(BUILD)/bench/vibe_bench
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-asan-clang build-fuzz

@@ -50,10 +50,17 @@ bool command_of(const std::string& raw, unsigned& word, std::string& rest) {
 }
 
 // "%d %d %d %d" after the command word, missing numbers keep their defaults;
-// values beyond 16 bits are clamped.
+// values beyond 16 bits are clamped. A lone "-" stands for a field that keeps
+// its default (graphics windows have no colour scheme) and the scan goes on,
+// so that the wait after it is read.
 void window_numbers(const std::string& rest, int16_t out[4]) {
   const char* s = rest.c_str();
   for (int k = 0; k < 4; ++k) {
+    while (*s == ' ' || *s == '\t') ++s;
+    if (s[0] == '-' && (s[1] == '\0' || s[1] == ' ' || s[1] == '\t' || s[1] == '\r' || s[1] == '\n')) {
+      ++s;
+      continue;
+    }
     char* stop;
     long v = std::strtol(s, &stop, 10);
     if (stop == s) break;

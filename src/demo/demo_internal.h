@@ -6,8 +6,10 @@
 
 
 std::string demo_base_name(const char* name);
-// Waits n delay units, the pause tune before the last-but-one.
-void demo_wait_units(int n);
+// Waits n delay units, the pause tune before the last-but-one; a unit lasts
+// at least least_delay (explanation windows keep 1, so that "faster" down to
+// a delay of 0 speeds the keys up but never hides an explanation).
+void demo_wait_units(int n, int least_delay = 0);
 int demo_has_keys();
 // "!DEMO" at the start of the status line (and the player keys where the
 // shift keys cannot be seen), or blanks.

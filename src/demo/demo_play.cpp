@@ -86,14 +86,15 @@ std::string demo_base_name(const char* name) {
   return slash ? slash + 1 : name;
 }
 
-void demo_wait_units(int n) {
+void demo_wait_units(int n, int least_delay) {
   for (int i = 1; i <= n; ++i) {
     if (i == n - 1) {
       music_tempo = 1;
       music_signal();
     }
-    // In short steps, so that the player's keys act during a long wait too.
-    for (int left = demo_delay * 100; left > 0; left -= 10) {
+    // In short steps, so that the player's keys act during a long wait too;
+    // the delay is read each unit, so that a press during the wait counts.
+    for (int left = std::max<int>(demo_delay, least_delay) * 100; left > 0; left -= 10) {
       time_wait(std::min(left, 10));
       read_player_keys();
     }

@@ -37,7 +37,7 @@ void advance(demo_record* d) {
 
 void text_wait(const demo_window* w) {
   if (demo_mode != 2) {
-    demo_wait_units(w->wait);
+    demo_wait_units(w->wait, 1);
     return;
   }
   const int st = st_get_window();
@@ -158,7 +158,7 @@ void demo_graph_window(demo_record* d) {
     demo_wait_enter();
   } else {
     plat_graphics_present();
-    demo_wait_units(w->wait);
+    demo_wait_units(w->wait, 1);
   }
   if (saved) {
     gr_put_image(x, y, saved, GR_COPY_PUT);

@@ -31,6 +31,10 @@ struct BatchOptions {
 // True when arg is --batch=... or one of the batch options; it is recorded.
 bool batch_option(const std::string& arg, BatchOptions& batch);
 
+// The names batch_option accepts (without "--"), and the --batch= values.
+std::vector<std::string> batch_option_names();
+std::vector<std::string> batch_investigation_names();
+
 // Runs the batch on an open (headless) platform; -> exit status: 0, or 2 with
 // a message on standard error.
 int batch_main(const BatchOptions& batch);

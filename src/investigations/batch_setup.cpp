@@ -319,11 +319,34 @@ bool select_variant(const std::string& v, std::string& error) {
 }
 }  // namespace
 
+std::vector<std::string> batch_option_names() {
+  std::vector<std::string> names;
+  for (const auto& d : option_defs) names.emplace_back(d.name);
+  return names;
+}
+
+namespace {
+struct InvestigationName {
+  const char* name;
+  int k;
+};
+constexpr InvestigationName investigation_names[] = {
+    {"eigens", INV_EIGENS},
+    {"harmonics", INV_HARMONICS},
+    {"dynamics", INV_DYNAMICS},
+    {"resonances", INV_HARMONICS},  // the run, then its peaks
+};
+}  // namespace
+
+std::vector<std::string> batch_investigation_names() {
+  std::vector<std::string> names;
+  for (const auto& n : investigation_names) names.emplace_back(n.name);
+  return names;
+}
+
 int batch_investigation(const std::string& name) {
-  if (name == "eigens") return INV_EIGENS;
-  if (name == "harmonics") return INV_HARMONICS;
-  if (name == "dynamics") return INV_DYNAMICS;
-  if (name == "resonances") return INV_HARMONICS;  // the run, then its peaks
+  for (const auto& n : investigation_names)
+    if (name == n.name) return n.k;
   return 0;
 }
 

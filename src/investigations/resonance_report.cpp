@@ -227,10 +227,10 @@ void resonance_csv(std::FILE* out) {
   for (int i = 0; ok && i < t.count; ++i) {
     const ResonanceRow& r = t.rows[i];
     if (r.peak < 0) {  // the coordinate has no peak in the range
-      std::fprintf(out, "%d,%d,,,,,,,,,\n", r.set, r.coord);
+      std::fprintf(out, "%d,%d,,,,,,,,,\n", r.set, r.coord + 1);
       continue;
     }
-    std::fprintf(out, "%d,%d,%d", r.set, r.coord, r.peak);
+    std::fprintf(out, "%d,%d,%d", r.set, r.coord + 1, r.peak);
     for (double v : {r.omega, r.amplitude, r.low, r.high, r.bandwidth, r.q, r.eigen, r.distance})
       std::isnan(v) ? std::fprintf(out, ",") : std::fprintf(out, ",%.17g", v);
     std::fprintf(out, "\n");

@@ -38,6 +38,7 @@ bool resonance_status_note(char* line, int size);
 int resonance_list(menu_rec* menu);
 
 // The table as CSV: "set,coordinate,peak,omega,amplitude,low,high,bandwidth,q,eigen,distance"
-// (set, coordinate and peak counted from 0; empty fields where a figure does
-// not exist). The note goes to standard error.
+// (set and peak counted from 0, the coordinate from 1 as x1, x2, ... of the
+// other tables; empty fields where a figure does not exist). The note goes to
+// standard error.
 void resonance_csv(std::FILE* out);

@@ -27,6 +27,65 @@ double norm1(int n, const double* a) {
   return best;
 }
 
+// Diagonal similarity d^-1 a d, in place, by powers of two (so exact) that
+// bring every row's off-diagonal 1-norm near its column's (Parlett and
+// Reinsch, as LAPACK's dgebal scales). A state of positions and velocities
+// of frequency w has the entries h and w^2 h; balanced, both are near w h,
+// and the squarings the norm asks for drop from log2(w^2 h) to log2(w h).
+void balance(int n, double* a, double* d) {
+  constexpr int LIMIT = 600;  // exponents kept far from overflow of d
+  int expo[EXPM_NMAX] = {};
+  bool changed = true;
+  for (int sweep = 0; changed && sweep < 64; ++sweep) {
+    changed = false;
+    for (int i = 0; i < n; ++i) {
+      double c = 0.0, r = 0.0;
+      for (int j = 0; j < n; ++j)
+        if (j != i) c += std::fabs(a[j * n + i]), r += std::fabs(a[i * n + j]);
+      if (c == 0.0 || r == 0.0) continue;
+      const double s = c + r;
+      int e = 0;  // the column is multiplied by 2^e, the row divided
+      while (c < r / 2 && e < 64) c *= 4, ++e;
+      while (c >= r * 2 && e > -64) c /= 4, --e;
+      if (e == 0 || std::abs(expo[i] + e) > LIMIT) continue;
+      if ((c + r) / std::ldexp(1.0, e) >= 0.95 * s) continue;
+      expo[i] += e;
+      changed = true;
+      for (int j = 0; j < n; ++j) {
+        a[j * n + i] = std::ldexp(a[j * n + i], e);
+        a[i * n + j] = std::ldexp(a[i * n + j], -e);
+      }
+    }
+  }
+  // A row or column without off-diagonal entries cannot be balanced; its
+  // other side (the constant slope of a straight-line force, coupled by the
+  // step) can then be scaled down freely until it is no larger than the rest.
+  for (int i = 0; i < n; ++i) {
+    double c = 0.0, r = 0.0, rest = 0.0;
+    for (int j = 0; j < n; ++j) {
+      if (j == i) continue;
+      c += std::fabs(a[j * n + i]), r += std::fabs(a[i * n + j]);
+      double col = 0.0;
+      for (int k = 0; k < n; ++k)
+        if (k != i) col += std::fabs(a[k * n + j]);
+      rest = std::fmax(rest, col);
+    }
+    if ((c == 0.0) == (r == 0.0)) continue;
+    const double target = rest > 0.0 ? rest : 1.0;
+    int e = 0;
+    for (double side = c + r; side > target && e > -LIMIT; side /= 2) --e;
+    if (std::abs(expo[i] + (c > 0.0 ? e : -e)) > LIMIT) continue;
+    // column i by 2^e when the row is empty, row i by 2^e when the column is
+    expo[i] += c > 0.0 ? e : -e;
+    for (int j = 0; j < n; ++j)
+      if (j != i) {
+        double& x = c > 0.0 ? a[j * n + i] : a[i * n + j];
+        x = std::ldexp(x, e);
+      }
+  }
+  for (int i = 0; i < n; ++i) d[i] = std::ldexp(1.0, expo[i]);
+}
+
 // Pade coefficients b_0..b_m of the diagonal approximants.
 constexpr double b3[] = {120, 60, 12, 1};
 constexpr double b5[] = {30240, 15120, 3360, 420, 30, 1};
@@ -106,7 +165,7 @@ bool mat_solve(int n, double* a, int nrhs, double* b) {
   return true;
 }
 
-void mat_expm(int n, const double* a, double* e) {
+void mat_expm(int n, const double* a_in, double* e) {
   // Largest 1-norms for which degrees 3, 5, 7, 9, 13 are accurate to the
   // unit roundoff (the same paper, table 2.3).
   constexpr double theta[] = {1.495585217958292e-2, 2.539398330063230e-1, 9.504178996162932e-1,
@@ -114,11 +173,15 @@ void mat_expm(int n, const double* a, double* e) {
   constexpr int degree[] = {3, 5, 7, 9};
   constexpr const double* coeff[] = {b3, b5, b7, b9};
   const int nn = n * n;
-  const double norm = norm1(n, a);
-  if (!std::isfinite(norm)) {
+  if (!std::isfinite(norm1(n, a_in))) {
     for (int i = 0; i < nn; ++i) e[i] = NAN;
     return;
   }
+  // exp(a) = d exp(d^-1 a d) d^-1
+  double a[NN], d[EXPM_NMAX];
+  for (int i = 0; i < nn; ++i) a[i] = a_in[i];
+  balance(n, a, d);
+  const double norm = norm1(n, a);
   double pw[5][NN];  // a^0, a^2, a^4, a^6, a^8
   double u[NN], v[NN];
   for (int i = 0; i < nn; ++i) pw[0][i] = i % (n + 1) == 0 ? 1.0 : 0.0;
@@ -154,4 +217,6 @@ void mat_expm(int n, const double* a, double* e) {
     mul(n, e, e, t);
     for (int i = 0; i < nn; ++i) e[i] = t[i];
   }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) e[i * n + j] = e[i * n + j] * d[i] / d[j];
 }

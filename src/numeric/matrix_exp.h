@@ -10,7 +10,10 @@ constexpr int EXPM_NMAX = 8;  // the largest order: a 6 x 6 system and a 2 x 2 f
 // or 13, chosen from the 1-norm of a so that the truncation error stays
 // below the unit roundoff (Higham, SIAM J. Matrix Anal. Appl. 26 (2005)).
 // It needs no eigenvectors, so defective matrices (critical damping, the
-// Jordan block of a ramp force) are as accurate as any other.
+// Jordan block of a ramp force) are as accurate as any other. a is first
+// balanced by a diagonal similarity of powers of two (exact): the norm that
+// sets the squarings is then that of the balanced matrix, w h rather than
+// w^2 h for a vibration of frequency w over a step h.
 void mat_expm(int n, const double* a, double* e);
 
 // Solves the n x n system a x = b for nrhs right-hand sides by Gauss

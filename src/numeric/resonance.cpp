@@ -40,6 +40,37 @@ bool solve(int n, cplx* k, cplx* b1, cplx* b2) {
 
 constexpr int ITERATIONS = 200;
 
+// The determinant of the undamped system matrix C - w^2 A (n <= 3): its sign
+// changes at every simple eigen frequency, the poles of the response.
+double undamped_det(const HarmonicSystem& h, double omega) {
+  double k[9];
+  for (int i = 0; i < h.n * h.n; ++i) k[i] = h.C[i] - omega * omega * h.A[i];
+  if (h.n == 1) return k[0];
+  if (h.n == 2) return k[0] * k[3] - k[1] * k[2];
+  return k[0] * (k[4] * k[8] - k[5] * k[7]) - k[1] * (k[3] * k[8] - k[5] * k[6]) +
+         k[2] * (k[3] * k[7] - k[4] * k[6]);
+}
+
+// Without friction: the pole between lo and hi when the determinant changes
+// sign there (found by bisection on that sign); false when it does not.
+bool undamped_pole(const HarmonicSystem& h, double lo, double hi, double& pole) {
+  double d_lo = undamped_det(h, lo);
+  const double d_hi = undamped_det(h, hi);
+  if (!(d_lo * d_hi < 0.0)) return false;
+  for (int i = 0; i < ITERATIONS && hi - lo > 4e-16 * std::fabs(hi); ++i) {
+    const double mid = (lo + hi) / 2;
+    const double d = undamped_det(h, mid);
+    if (d == 0.0) {
+      lo = hi = mid;
+      break;
+    }
+    if ((d < 0.0) == (d_lo < 0.0)) lo = mid, d_lo = d;
+    else hi = mid;
+  }
+  pole = (lo + hi) / 2;
+  return true;
+}
+
 // The zero of the slope of |X_v|^2 between lo (rising) and hi (falling).
 double refine_peak(const HarmonicSystem& h, int v, double lo, double hi) {
   double s_lo = 0.0, s_hi = 0.0;
@@ -119,22 +150,45 @@ bool harmonic_response(const HarmonicSystem& h, int v, double omega, double* pow
   return true;
 }
 
+namespace {
+// A peak with no bound and no width: a pole of the response.
+void pole_peak(ResonancePeak& p, double omega) {
+  p.omega = omega;
+  p.amplitude = INFINITY;
+  p.low = p.high = omega;
+  p.bandwidth = 0.0;
+  p.q = INFINITY;
+  p.low_found = p.high_found = true;
+}
+
+// |X_v| at grid point k as the search compares it: the zero a run stores
+// where the system is singular (a pole on the grid) counts as unbounded.
+double grid_modulus(const HarmonicSystem& h, int v, const double* omega, const double* amp,
+                    int k) {
+  return amp[k] == 0.0 && !harmonic_response(h, v, omega[k], nullptr, nullptr) ? INFINITY : amp[k];
+}
+}  // namespace
+
 int resonance_peaks(const HarmonicSystem& h, int v, int points, const double* omega,
                     const double* amp, ResonancePeak* out, int max_peaks) {
   int count = 0;
+  const auto modulus = [&](int k) { return grid_modulus(h, v, omega, amp, k); };
   for (int k = 1; k + 1 < points && count < max_peaks; ++k) {
-    if (!(amp[k] > amp[k - 1] && amp[k] >= amp[k + 1])) continue;
-    ResonancePeak& p = out[count++];
+    const double here = modulus(k);
+    if (!(here > modulus(k - 1) && here >= modulus(k + 1))) continue;
+    ResonancePeak& p = out[count];
     const double lo = std::fmin(omega[k - 1], omega[k + 1]);
     const double hi = std::fmax(omega[k - 1], omega[k + 1]);
-    p.omega = refine_peak(h, v, lo, hi);
+    double pole = omega[k];
+    const bool on_pole = std::isinf(here) || (!h.friction && undamped_pole(h, lo, hi, pole));
+    p.omega = on_pole ? pole : refine_peak(h, v, lo, hi);
+    // Two candidates that close on one pole make one peak.
+    if (count > 0 && std::fabs(p.omega - out[count - 1].omega) <= 1e-12 * std::fabs(p.omega))
+      continue;
+    ++count;
     double p0 = 0.0;
-    if (!h.friction || !harmonic_response(h, v, p.omega, &p0, nullptr) || !std::isfinite(p0)) {
-      p.amplitude = INFINITY;  // an undamped resonance: no bound, no width
-      p.low = p.high = p.omega;
-      p.bandwidth = 0.0;
-      p.q = INFINITY;
-      p.low_found = p.high_found = true;
+    if (on_pole || !harmonic_response(h, v, p.omega, &p0, nullptr) || !std::isfinite(p0)) {
+      pole_peak(p, p.omega);
       continue;
     }
     p.amplitude = std::sqrt(p0);

@@ -3,7 +3,7 @@
 
 constexpr const char* VALUE_PICTURE = "-#####.#####";
 constexpr int VALUE_FLAGS = 0x4080;  // a double, cleared by the first key
-constexpr const char* POINTS_PICTURE = "##";
+constexpr const char* POINTS_PICTURE = "###";  // up to the limit of 100 points
 constexpr int POINTS_FLAGS = 0x1080;
 
 int parameter_count();  // names up to the first null or empty one

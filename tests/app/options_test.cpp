@@ -67,3 +67,18 @@ TEST(Options, PlotToTakesOutAndOneFile) {
     EXPECT_NE(error.find("--plot-to"), std::string::npos) << error;
   }
 }
+
+// Every option the batch accepts, and every investigation, is named in --help.
+TEST(Options, UsageNamesEveryBatchOption) {
+  const std::string usage = usage_text();
+  for (const auto& name : batch_option_names())
+    EXPECT_NE(usage.find("--" + name), std::string::npos) << "--" << name;
+  for (const auto& inv : batch_investigation_names())
+    EXPECT_NE(usage.find(inv), std::string::npos) << inv;
+  EXPECT_NE(usage.find("FILE.VAR"), std::string::npos);
+  for (size_t start = 0, end; start < usage.size(); start = end + 1) {  // fits a terminal
+    end = usage.find('\n', start);
+    if (end == std::string::npos) end = usage.size();
+    EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+  }
+}

@@ -86,6 +86,31 @@ TEST(DemoFile, WindowsTheirNumbersDefaultsAndText) {
   EXPECT_EQ(p.window(3), nullptr);
 }
 
+// The lesson builder writes "-" for the colour scheme a graphics window has
+// not: the field keeps its default and the wait after it is read.
+TEST(DemoFile, DashFieldKeepsItsDefaultAndTheWaitIsRead) {
+  struct Case {
+    const char* line;
+    int row, col, scheme, wait;
+  } cases[] = {
+      {"800 -1 -1 - 7", -1, -1, -1, 7},
+      {"800 120 300 - 4", 120, 300, -1, 4},
+      {"800 - - - 5", -1, -1, -1, 5},
+      {"400 3 -1 -1 6", 3, -1, -1, 6},
+      {"800 10 -", 10, -1, -1, 1},
+      {"800 10 -x 3", 10, -1, -1, 1},  // a word, not a lone dash: the scan stops
+  };
+  for (const Case& c : cases) {
+    Parsed p(std::string(c.line) + "\ntext\nEOC\n");
+    const demo_window* w = p.window(0);
+    ASSERT_NE(w, nullptr) << c.line;
+    EXPECT_EQ(w->row, c.row) << c.line;
+    EXPECT_EQ(w->col, c.col) << c.line;
+    EXPECT_EQ(w->scheme, c.scheme) << c.line;
+    EXPECT_EQ(w->wait, c.wait) << c.line;
+  }
+}
+
 TEST(DemoFile, HostileInput) {
   // A window that the file ends before any text is counted as empty.
   Parsed empty("1b\n400\n");

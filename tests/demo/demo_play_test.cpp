@@ -2,6 +2,7 @@
 // delays in virtual time, the shift keys, stop, the endless mode, the
 // explanation windows and the recorder's lines.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,13 +51,13 @@ class DemoPlay : public ::testing::Test {
  protected:
   // Tests run as processes of their own at the same time: files by test name.
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string tones = ::testing::TempDir() + "demo_tones_" + name + ".txt";
+  std::string tones = vibe_test_tmp() + "demo_tones_" + name + ".txt";
   int status = -1;
 
   void start(const std::string& script) {
     PlatOptions o;
     o.sound_log = tones;
-    reopen_headless(::testing::TempDir() + "demo_keys_" + name + ".txt", script + guard, o);
+    reopen_headless(vibe_test_tmp() + "demo_keys_" + name + ".txt", script + guard, o);
     start_tui_session(nullptr);
     status = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
     st_set_window(status);
@@ -219,6 +220,43 @@ TEST_F(DemoPlay, GraphicsWindowOverAPicture) {
   plat_graphics_mode(false);
 }
 
+// An explanation shows for its wait count, and one press of "faster" (the
+// delay down to 0) speeds the keys up but leaves every window a unit of at
+// least one second.
+TEST_F(DemoPlay, ExplanationWindowsWaitTheirCountAtLeastOneSecondEach) {
+  struct Case {
+    const char* demo;
+    bool picture;
+    int delay;
+    int64_t least_ms, most_ms;
+  } cases[] = {
+      // a unit before each of the two commands, the window's count, its tune
+      {"800 100 50 - 4\nover the picture\nEOC\n31\n", true, 1, 6000, 8000},
+      {"800 100 50 - 4\nover the picture\nEOC\n31\n", true, 0, 4000, 6000},
+      {"800 100 50 - 2\nover the picture\nEOC\n31\n", true, 2, 8000, 10000},
+      {"400 5 10 -1 3\nin text\nEOC\n31\n", false, 0, 3000, 5000},
+      {"400 5 10 -1 3\nin text\nEOC\n31\n", false, 1, 5000, 7000},
+  };
+  for (const Case& c : cases) {
+    start("");
+    if (c.picture) picture_screen();
+    demo_delay = int16_t(c.delay);
+    demo_start(load(c.demo), 1);
+    const int64_t t0 = plat_ticks_ms();
+    EXPECT_EQ(key_get(), '1') << c.demo;
+    const int64_t waited = plat_ticks_ms() - t0;
+    EXPECT_GE(waited, c.least_ms) << c.demo << " delay " << c.delay;
+    EXPECT_LT(waited, c.most_ms) << c.demo << " delay " << c.delay;
+    EXPECT_EQ(demo_delay, c.delay);  // the floor is the window's, not the player's
+    if (c.picture) {
+      EXPECT_GT(box_drawn, 1000);
+      plat_graphics_mode(false);
+    }
+    demo_stop_all();
+    close_tui_session();
+  }
+}
+
 TEST_F(DemoPlay, NestedDemoThenTheOuterGoesOnWithoutGraphicsWindows) {
   start("");
   picture_screen();
@@ -238,7 +276,7 @@ TEST_F(DemoPlay, NestedDemoThenTheOuterGoesOnWithoutGraphicsWindows) {
 TEST_F(DemoPlay, RecorderWritesTypedKeysAndEndsOnTheChord) {
   // A shift state given after a key is the state its reading sees.
   start("<Alt+S> <Enter> <Esc> <Space> <shift LCA> <Enter> <shift none>");
-  const std::string path = ::testing::TempDir() + "rec_" + name + ".dem";
+  const std::string path = vibe_test_tmp() + "rec_" + name + ".dem";
   FILE* f = std::fopen(path.c_str(), "w");
   demo_write_header(f, "rec.dem");
   demo_record_to(f, "rec.dem");

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The batch's .npy output as numpy.load reads it: the structured array has
 # the CSV's columns and every value equals the CSV's bit for bit; a sweep
-# over threads writes the same file as one thread. Skipped without numpy.
+# over threads writes the same file as one thread. Skipped without numpy
+# (not a test dependency: test_investigations reads the file byte by byte).
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh" "$@"
 py=/usr/bin/python3
 if ! "$py" -c 'import numpy' 2> /dev/null; then

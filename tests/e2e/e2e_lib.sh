@@ -34,3 +34,26 @@ run() {  # dir, script text, args...
 ended_well() {  # dir, status
   test "$2" -eq 0 && test ! -s "$1/err.txt" && ! grep -q kz_alocnt "$1/out.txt"
 }
+# A test that cannot run says so: exit 77 is ctest's "skipped", never "passed".
+# A failure seen before stays a failure.
+skip() {
+  echo "skipped - $*"
+  exit $(( fail ? 1 : 77 ))
+}
+needs() {  # tool...: skipped unless every tool is on PATH
+  local tool
+  for tool; do command -v "$tool" > /dev/null 2>&1 || skip "$tool is not installed (make deps installs it)"; done
+}
+# The Python the build found (ctest hands it in), so the tests never meet
+# another interpreter from PATH that lacks what they import.
+python=${PYTHON:-python3}
+# poll SECONDS command...: true as soon as the command succeeds, false when
+# the time is up. The way every script waits for a screen it expects.
+poll() {
+  local deadline=$(( ${EPOCHREALTIME/./} + $1 * 1000000 ))
+  shift
+  until "$@"; do
+    (( ${EPOCHREALTIME/./} < deadline )) || return 1
+    sleep 0.05
+  done
+}

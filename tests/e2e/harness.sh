@@ -91,7 +91,7 @@ check "menus are back after the pause" grep -qE "Graphics|Графика" G-back
 # Snapshots wait for the virtual time of the waits before them, also while
 # the program only polls and sleeps: two seconds into the pause screen its
 # balls and title are drawn, and they move on between two snapshots.
-lit() { python3 "$e2e_dir/png_lit.py" "$1"; }
+lit() { "$python" "$e2e_dir/png_lit.py" "$1"; }
 printf '<Alt+G> <Enter> a <Enter> <snap start> <wait 2000> <snap balls> <wait 100> <snap moved> <Esc> <Alt+X> <Right> <Enter>\n' > balls.keys
 "$vibe" --backend=headless --data="$data" --keys=balls.keys --snap=B > out.txt 2> err.txt
 status=$?

@@ -2,10 +2,14 @@
 """A batch run maps no desktop library: the executable does not link SDL2,
 libchafa or glib, and /proc/PID/maps of a running batch process holds none
 of them. The process is caught mid-run by giving it a pipe too small for its
-output, so it blocks in a write while the maps are read.
+output, so it blocks in a write while the maps are read. "Blocked" is a full
+pipe and a sleeping process (not /proc/PID/wchan, which hardened kernels
+blank out).
 Usage: no_desktop_libs.py VIBE"""
 import fcntl
 import os
+import struct
+import termios
 import subprocess
 import sys
 import time
@@ -38,13 +42,14 @@ maps, blocked = "", False
 deadline = time.monotonic() + 10
 while time.monotonic() < deadline:
     try:
-        with open(f"/proc/{proc.pid}/wchan") as f:
-            wchan = f.read()
+        with open(f"/proc/{proc.pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
         with open(f"/proc/{proc.pid}/maps") as f:
             maps = f.read()
     except OSError:
         break
-    if "pipe" in wchan:  # blocked writing its rows: the run is under way
+    queued = struct.unpack("i", fcntl.ioctl(r, termios.FIONREAD, b"\0\0\0\0"))[0]
+    if queued >= 4096 and state == "S":  # blocked writing its rows: the run is under way
         blocked = True
         break
     time.sleep(0.01)

@@ -30,7 +30,7 @@ check "svg: a missing file is an error" test "$?" -eq 2
 check "svg: ... with a message" has miss.txt "cannot read missing.plo"
 # The pen-4 path of the SVG holds the curves' points, mapped by the window
 # that the file's own points give (2.5 % margins), within rounding.
-check "svg: the curves where the file puts them" /usr/bin/python3 - pic.plo pic.svg <<'PY'
+check "svg: the curves where the file puts them" "$python" - pic.plo pic.svg <<'PY'
 import re, sys
 recs = [l.split() for l in open(sys.argv[1], encoding="latin-1")]
 pts = [(float(r[1]), float(r[2])) for r in recs if r and r[0] in ("MA", "PA", "PS")]
@@ -53,11 +53,12 @@ PY
 # curve point of the file lies on a curve pixel of both framebuffers (the plot
 # panel of the run, the whole screen with 2.5 % margins for the restore),
 # within two pixels of rounding.
-check "round trip: the run and the restore draw the same curves" /usr/bin/python3 - pic.plo S-picture.png S-restored.png <<'PY'
+check "round trip: the run and the restore draw the same curves" "$python" - "$e2e_dir" pic.plo S-picture.png S-restored.png <<'PY'
 import sys
-from PIL import Image
+sys.path.insert(0, sys.argv.pop(1))
+from png_lit import Image
 recs = [l.split() for l in open(sys.argv[1], encoding="latin-1")]
-run, back = Image.open(sys.argv[2]).convert("RGB"), Image.open(sys.argv[3]).convert("RGB")
+run, back = Image(sys.argv[2]), Image(sys.argv[3])
 pts = [(float(r[1]), float(r[2])) for r in recs if r and r[0] in ("MA", "PA", "PS")]
 xs, ys = [p[0] for p in pts], [p[1] for p in pts]
 x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Prints how many pixels of an 8-bit RGB PNG (the snapshots) are not black."""
+"""Reads the program's 8-bit RGB PNGs (snapshots, exported pictures) with nothing but zlib.
+Run as a script it prints how many pixels are not black; imported, image() gives the pixels."""
 import struct
 import sys
 import zlib
@@ -40,5 +41,18 @@ def rows(path):
         prev = cur
 
 
-lit = sum(1 for row in rows(sys.argv[1]) for i in range(0, len(row), 3) if any(row[i:i + 3]))
-print(lit)
+class Image:
+    """The pixels of one PNG: getpixel((x, y)) -> (r, g, b)."""
+
+    def __init__(self, path):
+        self.lines = [bytes(row) for row in rows(path)]
+        self.size = (len(self.lines[0]) // 3 if self.lines else 0, len(self.lines))
+
+    def getpixel(self, xy):
+        x, y = xy
+        return tuple(self.lines[y][3 * x:3 * x + 3])
+
+
+if __name__ == "__main__":
+    lit = sum(1 for row in rows(sys.argv[1]) for i in range(0, len(row), 3) if any(row[i:i + 3]))
+    print(lit)

@@ -77,9 +77,14 @@ def session_script(seed, keys):
     return [random_token(rng) for _ in range(keys)]
 
 
+# Root makes the mount namespace itself; anyone else needs a user namespace
+# for it (which a chroot does not allow, so there root must not ask for one).
+UNSHARE = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-rm"]
+
+
 def sandbox_works():
     try:
-        return subprocess.run(["unshare", "-rm", "true"], stdout=subprocess.DEVNULL,
+        return subprocess.run(UNSHARE + ["true"], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=20).returncode == 0
     except (OSError, subprocess.TimeoutExpired):
         return False
@@ -102,7 +107,7 @@ def run_session(vibe, data, tokens, limit):
     """('ok'|'hang'|'status N'|'sanitizer'|'leak', detail); tokens: a list or a script text."""
     text = tokens if isinstance(tokens, str) else " ".join(tokens) + "\n"
     with tempfile.TemporaryDirectory(prefix="vibe-random-") as work:
-        cmd = ["unshare", "-rm", "--propagation", "private", "sh", "-c", SANDBOX, "sandbox",
+        cmd = UNSHARE + ["--propagation", "private", "sh", "-c", SANDBOX, "sandbox",
                work, vibe, "--backend=headless", "--data=" + data, "--keys=-"]
         # Its own process group, so that a hang is ended with everything it started.
         p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,

@@ -2,25 +2,21 @@
 # The term backend in a real terminal emulator (tmux, 80 x 25): what a user
 # sees of the screen from before the program, the OS shell, the request to
 # enlarge the terminal and the alternative frame set.
-# Usage: term_tmux.sh VIBE DATA_DIR   (exit 77 when tmux is missing)
+# Usage: term_tmux.sh VIBE DATA_DIR   (exit 77, skipped, when tmux is missing)
 source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+needs tmux
 T=(tmux -L "vibe-e2e-$$" -f /dev/null)
 trap '"${T[@]}" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 screen_now() { "${T[@]}" capture-pane -t t -p; }
+screen_has() { screen_now | grep -qF -- "$1"; }
 # shows TEXT [SECONDS]: the screen shows TEXT within the time (5 s)
-shows() {
-  local i
-  for ((i = 0; i < ${2:-5} * 20; i++)); do
-    screen_now | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-# lacks TEXT: the screen does not show TEXT (after a moment to settle)
-lacks() { sleep 0.3; ! screen_now | grep -qF -- "$1"; }
-keys() { "${T[@]}" send-keys -t t "$@"; sleep 0.3; }
+shows() { poll "${2:-5}" screen_has "$1"; }
+# lacks TEXT: the screen does not show TEXT. Used only once a `shows` has
+# seen the screen it judges, so it never looks at a screen still on its way.
+lacks() { ! screen_has "$1"; }
+# Keys at a person's pace: a lone Esc is told from Alt+key by the pause after it.
+keys() { "${T[@]}" send-keys -t t "$@"; sleep 0.15; }
 
 "${T[@]}" new -d -s t -x 80 -y 25 "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile"
 keys "echo OLD-SCREEN-MARKER; $vibe --backend=term --data=$data; echo VIBE-ENDED=\$?" Enter
@@ -35,8 +31,9 @@ check "Alt+F5: a key brings the program back" shows "Задачи механик
 
 # Ctrl+F3: the alternative frame set looks like frames, not like letters.
 keys C-F3
-sleep 0.3
-frame_row=$(screen_now | sed -n 2p)
+frame_row() { screen_now | sed -n 2p; }
+poll 5 eval 'frame_row | grep -q "^┌"'
+frame_row=$(frame_row)
 check "Ctrl+F3: the frame is drawn with frame shapes" grep -q '^┌─*\*' <<<"$frame_row"
 check "Ctrl+F3: nothing but frame shapes around the title" \
   grep -qx '┌─*\* Изучение линейных колебаний \*─*┐' <<<"$frame_row"

@@ -4,6 +4,7 @@
 // too many keys ends its dialogs instead of hanging.
 #pragma once
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,7 +39,7 @@ inline std::string read_file(const fs::path& p) {
 
 inline void open_headless(const std::string& script, const std::string& snap_prefix = "") {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string path = testing::TempDir() + "files_keys_" + std::to_string(getpid()) + "_" +
+  std::string path = vibe_test_tmp() + "files_keys_" + std::to_string(getpid()) + "_" +
                      info->name();
   PlatOptions options;
   options.snap_prefix = snap_prefix;
@@ -60,7 +61,7 @@ class FilesTest : public ::testing::Test {
     browser_sort_key = SORT_NONE;
     browser_sort_dir = 1;
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(testing::TempDir()) /
+    dir = fs::path(vibe_test_tmp()) /
           ("files_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include "support/dev_full.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -100,6 +101,7 @@ TEST_F(IobHooked, MissingFileIsNotACriticalError) {
 }
 
 TEST_F(IobHooked, FullDiskAsksRetryThenFails) {
+  if (!dev_full_works()) GTEST_SKIP() << "no /dev/full character device";
   const int unit = ::open("/dev/full", O_WRONLY);
   if (unit < 0) GTEST_SKIP() << "no /dev/full";
   hook_answers = {HARD_RETRY, HARD_FAIL};
@@ -113,6 +115,7 @@ TEST_F(IobHooked, FullDiskAsksRetryThenFails) {
 }
 
 TEST_F(IobHooked, AbortEndsThroughTheFatalPath) {
+  if (!dev_full_works()) GTEST_SKIP() << "no /dev/full character device";
   const int unit = ::open("/dev/full", O_WRONLY);
   if (unit < 0) GTEST_SKIP() << "no /dev/full";
   hook_answers = {HARD_ABORT};
@@ -149,6 +152,7 @@ TEST_F(IobHooked, FailingWriteLeavesTheOldFile) {
   ASSERT_GT(unit, 0);
   EXPECT_EQ(iob_write(unit, "NEW", 3), unit);
   // The medium fills up under the unit.
+  if (!dev_full_works()) GTEST_SKIP() << "no /dev/full character device";
   const int full = ::open("/dev/full", O_WRONLY);
   if (full < 0) GTEST_SKIP() << "no /dev/full";
   ASSERT_EQ(::dup2(full, unit), unit);

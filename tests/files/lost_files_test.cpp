@@ -2,6 +2,7 @@
 // file on a full disk, the temporary file on every way out of a save, names
 // in any characters, and pipes or devices where a file is read.
 #include <fcntl.h>
+#include "support/dev_full.h"
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -126,7 +127,7 @@ TEST_F(LostFiles, CopyKeepsLinksAndPermissionsAndRefusesDevices) {
 TEST_F(LostFiles, AbortInTheDiskErrorWindowRemovesTheTemporaryFile) {
   const std::string name = (dir / "old.scr").string();
   write_file(name, "OLD");
-  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  if (!dev_full_works()) GTEST_SKIP() << "no /dev/full character device";
   hard_error_hook = hook_abort;
   EXPECT_EXIT(
       {

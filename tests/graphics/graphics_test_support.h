@@ -2,6 +2,7 @@
 // script, and pixel access in screen coordinates.
 #pragma once
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ inline int pixel_at(int sx, int sy) { return raster_pixels()[sy * GR_WIDTH + sx]
 // Opens a headless session whose keys (and clicks) come from `script`.
 inline void open_session(const std::string& script, const std::string& sound_log = "") {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string path = testing::TempDir() + "keys_" + info->test_suite_name() + "_" + info->name();
+  std::string path = vibe_test_tmp() + "keys_" + info->test_suite_name() + "_" + info->name();
   std::ofstream(path) << script;
   plat_options = PlatOptions{};
   plat_options.backend = "headless";

@@ -1,6 +1,7 @@
 // Graphics mode on and off, the pause, the error panels and the start of
 // the graphics system.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,22 @@ int logged_ms(const std::string& path) {
   int hz, ms, total = 0;
   while (in >> hz >> ms) total += ms;
   return total;
+}
+
+// A panel of the framebuffer as text, one character a pixel: '#' yellow (14),
+// '.' red (4), '?' anything else. The error panels are compared with a
+// picture of them written out below, not with the drawing calls that made them.
+std::vector<std::string> panel_art(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
+  std::vector<std::string> rows;
+  for (int y = y0; y <= y1; ++y) {
+    std::string row;
+    for (int x = x0; x <= x1; ++x) {
+      const uint8_t c = px[y * GR_WIDTH + x];
+      row += c == 14 ? '#' : c == 4 ? '.' : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 class GraphicsMode : public testing::Test {
@@ -112,7 +129,7 @@ TEST_F(GraphicsMode, ClosedWindowEndsThePicturesPausesThenAsksToQuit) {
 }
 
 TEST_F(GraphicsMode, PauseDuringDemoTakesTheThirdCycleKey) {
-  const std::string log = testing::TempDir() + "pause_demo_tones.log";
+  const std::string log = vibe_test_tmp() + "pause_demo_tones.log";
   open_session("", log);
   static int calls;
   calls = 0;
@@ -137,15 +154,28 @@ TEST_F(GraphicsMode, WrongDigitsModeShowsErrDgt) {
   EXPECT_EQ(plot_digits(3), 0);
   EXPECT_EQ(stuff_count, 0);
   std::vector<uint8_t> drawn(raster_pixels(), raster_pixels() + GR_WIDTH * GR_HEIGHT);
-  // Panel 2 by hand: red, yellow frame, the text at (2W, H/2).
-  gr_set_viewport(492, 1, 564, 18, true);
-  gr_set_fill_style(GR_SOLID_FILL, 4);
-  gr_bar(0, 0, 72, 17);
-  gr_set_color(14);
-  gr_rectangle(0, 0, 72, 17);
-  gr_out_text_xy(16, 4, "Err-DGT");
-  for (int y = 1; y <= 18; ++y)
-    for (int x = 492; x <= 564; ++x) ASSERT_EQ(drawn[y * GR_WIDTH + x], pixel_at(x, y));
+  // Panel 2: a red field in a yellow frame, "Err-DGT" in yellow from 16 px in.
+  const std::vector<std::string> expected = {
+      "#########################################################################",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#...............#######.........................#####.....####...######.#",
+      "#................##...#..........................##.##...##..##..######.#",
+      "#................##.#...##.###..##.###...........##..##.##.......#.##.#.#",
+      "#................####....###.##..###.##..######..##..##.##.........##...#",
+      "#................##.#....##......##..............##..##.##..###....##...#",
+      "#................##...#..##......##..............##.##...##..##....##...#",
+      "#...............#######.####....####............#####.....###.#...####..#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#########################################################################",
+  };
+  EXPECT_EQ(panel_art(drawn, 492, 1, 564, 18), expected);
   bool prompt = false;  // "  Press Any KEY" in black on white
   for (int y = 465; y < 473; ++y)
     for (int x = 453; x < 560; ++x) prompt |= drawn[y * GR_WIDTH + x] == 0;
@@ -162,14 +192,28 @@ TEST_F(GraphicsMode, CurveBeforeAnyScaleIsRefused) {
   for (int sy = 38; sy <= 441; ++sy)
     for (int sx = 75; sx <= 564; ++sx) ASSERT_EQ(pixel_at(sx, sy), 9);
   std::vector<uint8_t> drawn(raster_pixels(), raster_pixels() + GR_WIDTH * GR_HEIGHT);
-  gr_set_viewport(492, 1, 564, 18, true);
-  gr_set_fill_style(GR_SOLID_FILL, 4);
-  gr_bar(0, 0, 72, 17);
-  gr_set_color(14);
-  gr_rectangle(0, 0, 72, 17);
-  gr_out_text_xy(16, 4, "SCALE-ERR");
-  for (int y = 1; y <= 18; ++y)
-    for (int x = 492; x <= 564; ++x) ASSERT_EQ(drawn[y * GR_WIDTH + x], pixel_at(x, y));
+  // Panel 2: a red field in a yellow frame, "SCALE-ERR (its last letters cut by the panel's edge)" in yellow from 16 px in.
+  const std::vector<std::string> expected = {
+      "#########################################################################",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.................####....####....###...####....#######.........#######.#",
+      "#................##..##..##..##..##.##...##......##...#..........##...#.#",
+      "#.................##....##......##...##..##......##.#............##.#...#",
+      "#..................##...##......#######..##......####....######..####...#",
+      "#...................##..##......##...##..##...#..##.#............##.#...#",
+      "#................##..##..##..##.##...##..##..##..##...#..........##...#.#",
+      "#.................####....####..##...##.#######.#######.........#######.#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#.......................................................................#",
+      "#########################################################################",
+  };
+  EXPECT_EQ(panel_art(drawn, 492, 1, 564, 18), expected);
 }
 
 // ---- start-up ------------------------------------------------------------------------
@@ -200,7 +244,7 @@ class GraphicsStart : public testing::Test {
   }
   void type_on_stdin(const std::string& text) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = testing::TempDir() + "typed_dir_" + info->name() + ".txt";
+    std::string path = vibe_test_tmp() + "typed_dir_" + info->name() + ".txt";
     std::ofstream(path) << text;
     ASSERT_TRUE(std::freopen(path.c_str(), "r", stdin));
   }

@@ -2,6 +2,7 @@
 // written and read back landing on the pixels and SVG points computed here
 // from the page layout.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <cmath>
 #include <cstdio>
@@ -53,7 +54,7 @@ std::vector<std::string> drawn(const std::string& text, int* errors = nullptr) {
 }
 
 TEST(PlotFile, WriterRecords) {
-  const std::string path = ::testing::TempDir() + "w.plo";
+  const std::string path = vibe_test_tmp() + "w.plo";
   ASSERT_EQ(plot_start(path.c_str(), 0), 0);
   plot_sp(16);  // modulo 16, and 0 becomes 1
   plot_sp(19);
@@ -126,7 +127,7 @@ TEST(PlotFile, RoundTripPixelsAndSvg) {
   ctx.xmin = 0, ctx.xrange = 10, ctx.ymin = -1, ctx.yrange = 2;
   std::vector<double> x, y;
   for (int i = 0; i < 40; ++i) x.push_back(i * 10.0 / 39), y.push_back(std::sin(x.back()));
-  const std::string path = ::testing::TempDir() + "rt.plo";
+  const std::string path = vibe_test_tmp() + "rt.plo";
   ASSERT_EQ(plot_start(path.c_str(), 0), 0);
   plot_page_frame();
   plot_sp(4);

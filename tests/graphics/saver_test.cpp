@@ -1,5 +1,6 @@
 // The pause screen: two balls bouncing under the title until a key comes.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <set>
@@ -48,7 +49,7 @@ class ScreenSaver : public testing::Test {
     kz_init(0);
     clear_keys();
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    log = testing::TempDir() + "saver_" + info->name() + ".log";
+    log = vibe_test_tmp() + "saver_" + info->name() + ".log";
   }
   void TearDown() override {
     while (ctx_top) ctx_pop();
@@ -70,7 +71,7 @@ class ScreenSaver : public testing::Test {
     EXPECT_EQ(kz_alocnt, blocks);  // arrays and images given back
     EXPECT_TRUE(key_ready());
     EXPECT_EQ(key_get(), 'x');  // the key is left for the caller
-    if (snap_name) snapshot_write(testing::TempDir() + "vibe", snap_name);
+    if (snap_name) snapshot_write(vibe_test_tmp() + "vibe", snap_name);
     std::vector<uint8_t> shown = screen_copy();
     graphics_leave();
     std::vector<uint8_t> reference = title_alone("* V I B E *");
@@ -94,7 +95,7 @@ TEST_F(ScreenSaver, TwoBallsBounceOffEveryEdgeAndSpareTheTitle) {
   auto tones = logged_tones(log);
   EXPECT_TRUE(tones.count({440, 5}) && tones.count({330, 5})) << "left or right edge";
   EXPECT_TRUE(tones.count({660, 5})) << "top or bottom edge";
-  std::printf("snapshot: %svibe-saver.png\n", testing::TempDir().c_str());
+  std::printf("snapshot: %svibe-saver.png\n", vibe_test_tmp().c_str());
 }
 
 TEST_F(ScreenSaver, MonochromeBallsAreSmaller) {

@@ -2,6 +2,7 @@
 // library started headless to show them.
 #pragma once
 #include <unistd.h>
+#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,7 @@
 
 inline std::string help_test_dir() {
   static int n = 0;
-  std::string dir = std::string(::testing::TempDir()) + "help_" + std::to_string(getpid()) + "_" +
+  std::string dir = std::string(vibe_test_tmp()) + "help_" + std::to_string(getpid()) + "_" +
                     std::to_string(++n);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);

@@ -1,6 +1,7 @@
 // Batch output over an old file: written beside it and renamed over it when
 // complete, so a full disk keeps the old CSV and leaves nothing behind.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ class BatchOut : public ::testing::Test {
  protected:
   fs::path dir;
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("batch_out_" + std::to_string(getpid()) + "_" +
+    dir = fs::path(vibe_test_tmp()) / ("batch_out_" + std::to_string(getpid()) + "_" +
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);

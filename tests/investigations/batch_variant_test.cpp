@@ -1,6 +1,7 @@
 // Batch runs of variant files: a file that restates a built-in variant gives
 // its results, and the shipped samples run.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -38,7 +39,7 @@ const char* const demo_var =
 
 TEST(BatchVariantFile, RestatedBuiltInVariantGivesItsResults) {
   const std::string path =
-      std::string(::testing::TempDir()) + "demo_" + std::to_string(getpid()) + ".VAR";
+      std::string(vibe_test_tmp()) + "demo_" + std::to_string(getpid()) + ".VAR";
   std::ofstream(path) << demo_var;
   for (const char* inv : {"eigens", "harmonics", "dynamics"}) {
     const BatchResult builtin = run_batch(inv, {"--variant=mech:0"});
@@ -70,7 +71,7 @@ TEST(BatchVariantFile, ShippedSamplesRunAndBadFilesAreRefused) {
     EXPECT_GT(r.rows[0][3], 0.0) << name;  // a positive frequency
   }
   const std::string path =
-      std::string(::testing::TempDir()) + "bad_" + std::to_string(getpid()) + ".VAR";
+      std::string(vibe_test_tmp()) + "bad_" + std::to_string(getpid()) + ".VAR";
   std::string singular = demo_var;
   singular.replace(singular.find("A(1,1) = 2"), 10, "A(1,1) = 0");
   singular.replace(singular.find("A(2,2) = 1"), 10, "A(2,2) = 0");

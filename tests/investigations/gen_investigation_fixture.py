@@ -15,6 +15,9 @@ The same for "Two Pendulums with Spring" with its mass M1 varied over 0.1, 0.2,
 The variant matrices come from ../numeric/gen_variant_fixture.py.
 Writes investigation_fixture.inc next to this script.
 Run: /usr/bin/python3 gen_investigation_fixture.py
+The .inc it writes is committed, so the tests need no numpy or scipy; only a
+regeneration does (apt-get install python3-numpy python3-scipy: Debian's
+packages belong to /usr/bin/python3).
 """
 import os
 import sys

@@ -2,6 +2,7 @@
 // polyline whose points are the run's values through the picture's scale;
 // the PNG is the framebuffer.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +43,7 @@ std::vector<Points> curves_in(const std::string& svg, std::size_t count) {
 }  // namespace
 
 TEST(PictureExport, SvgCurvesAreTheRunsValues) {
-  const std::string svg_path = ::testing::TempDir() + "eigens.svg";
+  const std::string svg_path = vibe_test_tmp() + "eigens.svg";
   const BatchResult r = run_batch("eigens", {"--variant=mech:1", "--range=1:3:25",
                                              "--picture=" + svg_path});
   ASSERT_EQ(r.status, 0) << r.errors;
@@ -78,7 +79,7 @@ TEST(PictureExport, SvgCurvesAreTheRunsValues) {
 }
 
 TEST(PictureExport, PngIsTheFramebufferAndErrorsSaySo) {
-  const std::string png_path = ::testing::TempDir() + "dyn.PNG";
+  const std::string png_path = vibe_test_tmp() + "dyn.PNG";
   BatchResult r = run_batch("dynamics", {"--picture=" + png_path});
   ASSERT_EQ(r.status, 0) << r.errors;
   const std::string png = read_all(png_path);
@@ -87,7 +88,7 @@ TEST(PictureExport, PngIsTheFramebufferAndErrorsSaySo) {
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));  // 640 x 480
   std::remove(png_path.c_str());
 
-  std::filesystem::create_directory(::testing::TempDir() + "folder.svg");
+  std::filesystem::create_directory(vibe_test_tmp() + "folder.svg");
   struct Case {
     std::vector<std::string> options;
     const char* says;
@@ -97,7 +98,7 @@ TEST(PictureExport, PngIsTheFramebufferAndErrorsSaySo) {
       {{"--picture=.svg"}, ".png or .svg"},
       {{"--range=1:1:1", "--picture=x.svg"}, "2 points or more"},
       {{"--picture=/nonexistent-dir/x.svg"}, "cannot write"},
-      {{"--picture=" + ::testing::TempDir() + "folder.svg"}, "cannot write"},  // never replaced
+      {{"--picture=" + vibe_test_tmp() + "folder.svg"}, "cannot write"},  // never replaced
   };
   for (const Case& c : cases) {
     r = run_batch("eigens", c.options);

@@ -94,7 +94,7 @@ TEST(ResonanceReport, BatchProblemNo6) {
   const BatchResult r = run_batch("resonances", {"--variant=elec:1", "--range=0.2:1.5:40"});
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.header, "set,coordinate,peak,omega,amplitude,low,high,bandwidth,q,eigen,distance");
-  for (int v = 0; v < 3; ++v) {
+  for (int v = 1; v <= 3; ++v) {
     bool low = false, high = false;
     for (const auto& row : r.rows) {
       if (row[1] != v || row[4] < 0.1) continue;  // the strong peaks only
@@ -104,7 +104,7 @@ TEST(ResonanceReport, BatchProblemNo6) {
       EXPECT_GT(row[8], 10);
       EXPECT_NEAR(row[7], row[6] - row[5], 1e-15);
     }
-    EXPECT_TRUE(low && high) << "coordinate " << v + 1;
+    EXPECT_TRUE(low && high) << "coordinate " << v;
   }
   const BatchResult d = run_batch("resonances", {"--variant=elec:1"});
   ASSERT_EQ(d.status, 0);
@@ -130,5 +130,48 @@ TEST(ResonanceReport, IndefiniteMassSaysNothingFalse) {
       run_batch("resonances", {"--variant=elec:0", "--range=1:9:40", "--friction=off"});
   ASSERT_EQ(without.status, 0);
   EXPECT_EQ(without.errors.find("No eigen frequency"), std::string::npos) << without.errors;
+}
+}  // namespace
+
+namespace {
+// Without friction only a pole is unbounded. Problem mech:3 over 0.2..3 has
+// its two eigen frequencies there, and |X1| a finite maximum near 2.67 (35 %
+// from either) that the dense scan of the Harmonics run puts at 0.005267.
+TEST(ResonanceReport, UndampedOnlyPolesAreUnbounded) {
+  const BatchResult r =
+      run_batch("resonances", {"--variant=mech:3", "--range=0.2:3:100", "--friction=off"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  int poles = 0, finite = 0;
+  for (const auto& row : r.rows) {
+    if (std::isnan(row[2])) continue;
+    EXPECT_TRUE(row[1] == 1 || row[1] == 2) << "coordinates from 1";
+    if (std::isinf(row[4])) {
+      ++poles;
+      EXPECT_LT(std::fabs(row[10]), 1e-12) << "a pole is an eigen frequency: " << row[3];
+      continue;
+    }
+    ++finite;
+    EXPECT_EQ(row[1], 1);
+    EXPECT_NEAR(row[3], 2.6686, 1e-3);
+    EXPECT_NEAR(row[4], 0.005267, 1e-5);
+    EXPECT_GT(std::fabs(row[10]), 0.3);
+  }
+  EXPECT_EQ(poles, 4);  // both coordinates at both eigen frequencies
+  EXPECT_EQ(finite, 1);
+}
+
+// m = 1, k = 4 without friction over 1..3 by 5 points: the pole w = 2 is a
+// grid point (the run stores a zero there); it is one row, not one per side.
+TEST(ResonanceReport, PoleOnAGridPointIsOneRow) {
+  BatchFlag batch;
+  install_oscillator({1, 0, 4});
+  cur_problem->friction = 0;
+  harmonics_over(1, 3, 5);
+  static ResonanceTable t;
+  ASSERT_TRUE(resonance_table(t));
+  ASSERT_EQ(t.count, 1);
+  EXPECT_EQ(t.rows[0].omega, 2.0);
+  EXPECT_TRUE(std::isinf(t.rows[0].amplitude));
+  cur_problem->friction = 1;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // step-by-step display, the side column, the solution choice, the forcing
 // shapes, and a saved picture restored into the same framebuffer.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <unistd.h>
 
@@ -302,7 +303,7 @@ TEST_F(ResultsShow, NoPictureWithoutResultsOrForOnePoint) {
 TEST_F(ResultsShow, SavedPictureRestoresTheSameFramebuffer) {
   fill_results(1, 2, 3);
   const std::string file =
-      ::testing::TempDir() + "results_" + std::to_string(getpid()) + ".SCR";
+      vibe_test_tmp() + "results_" + std::to_string(getpid()) + ".SCR";
   std::remove(file.c_str());
   type(file);  // over the pattern in the name field
   keys({key::enter, ' '});

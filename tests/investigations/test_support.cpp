@@ -1,4 +1,5 @@
 #include <unistd.h>
+#include "support/temp_dir.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ class HeadlessPlatform : public ::testing::Environment {
  public:
   void SetUp() override {
     plat_options.backend = "headless";
-    plat_options.snap_prefix = ::testing::TempDir() + "investigations";  // on a stray dialog
+    plat_options.snap_prefix = vibe_test_tmp() + "investigations";  // on a stray dialog
     std::string error;
     ASSERT_TRUE(plat_open(error)) << error;
   }
@@ -102,7 +103,7 @@ BatchResult run_batch(const std::string& investigation, const std::vector<std::s
   BatchOptions b;
   // ctest runs the cases as parallel processes: each needs its own file.
   const std::string out =
-      ::testing::TempDir() + "investigations_batch_" + std::to_string(getpid()) + ".csv";
+      vibe_test_tmp() + "investigations_batch_" + std::to_string(getpid()) + ".csv";
   std::remove(out.c_str());
   EXPECT_TRUE(batch_option("--batch=" + investigation, b));
   for (const auto& o : options) EXPECT_TRUE(batch_option(o, b)) << o;

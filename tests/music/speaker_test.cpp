@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +90,7 @@ TEST(SpeakerQueue, ChunkingDoesNotChangeTheWave) {
 
 #ifdef VIBE_SPEAKER_SDL
 TEST(SpeakerDevice, DiskDriverRecordsTheTone) {
-  std::string file = testing::TempDir() + "speaker_disk.raw";
+  std::string file = vibe_test_tmp() + "speaker_disk.raw";
   std::remove(file.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -111,7 +112,7 @@ TEST(SpeakerDevice, DefaultBackendToneOpensAndPlaysTheSpeaker) {
   struct Device : Backend {
     const char* name() const override { return "device"; }
   } backend;
-  std::string file = testing::TempDir() + "speaker_backend.raw";
+  std::string file = vibe_test_tmp() + "speaker_backend.raw";
   std::remove(file.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);

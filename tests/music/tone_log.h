@@ -1,6 +1,7 @@
 // Tones observed through the headless backend's sound log.
 #pragma once
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ class ToneLog : public testing::Test {
 
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    log_path = testing::TempDir() + "tones_" + info->test_suite_name() + "_" + info->name() + ".log";
+    log_path = vibe_test_tmp() + "tones_" + info->test_suite_name() + "_" + info->name() + ".log";
     plat_options = PlatOptions{};
     plat_options.backend = "headless";
     plat_options.sound_log = log_path;

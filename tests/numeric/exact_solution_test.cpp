@@ -270,3 +270,60 @@ TEST(ExactSolution, HostileDataFinishes) {
   }
 }
 }  // namespace
+
+namespace {
+// x'' + w^2 x = 0 over a hundred steps of w h = 0.1, 0.5 and 1, for w of
+// every decade from 1e-3 to 1e7: both columns against cos and sin, relative
+// to their amplitudes (1 for x, w for v). An unbalanced augmented matrix has
+// the 1-norm w^2 h instead of w h and loses accuracy as w^2 in the squarings.
+TEST(ExactSolution, StiffnessOfEveryDecadeKeepsTheAmplitude) {
+  for (int decade = -3; decade <= 7; ++decade)
+    for (double wh : {0.1, 0.5, 1.0}) {
+      const double w = std::pow(10.0, decade), h = wh / w;
+      free_system(1, false);
+      const double A[1] = {1}, B[1] = {0}, C[1] = {w * w};
+      const int points = 100;
+      std::vector<double> out(points * 2);
+      double worst = 0.0;
+      for (int start = 0; start < 2; ++start) {
+        const double y0[2] = {start == 0 ? 1.0 : 0.0, start == 0 ? 0.0 : w};
+        ASSERT_EQ(dyn_exact(A, B, C, 0.0, h, points, y0, out.data()), 0);
+        for (int k = 0; k < points; ++k) {
+          const long double phase = static_cast<long double>(w) * h * k;
+          const double c = double(std::cos(phase)), s = double(std::sin(phase));
+          worst = std::fmax(worst, std::fabs(out[2 * k] - (start == 0 ? c : s)));
+          worst = std::fmax(worst, std::fabs(out[2 * k + 1] / w - (start == 0 ? -s : c)));
+        }
+      }
+      EXPECT_LT(worst, 1e-12) << "w = " << w << ", w h = " << wh;
+    }
+}
+
+// The ramp g t / T of a straight-line force (shape 7, T = Tick1) with
+// g = w^2 and x(0) = 0, x'(0) = 1 / T moves as x = t / T exactly. Its slope
+// enters the augmented matrix times the step (1000 s at w = 1e-3).
+TEST(ExactSolution, RampForceOfEveryDecadeKeepsTheAmplitude) {
+  for (int decade = -3; decade <= 7; ++decade)
+    for (double wh : {0.1, 1.0}) {
+      const double w = std::pow(10.0, decade), h = wh / w, T = 200 * h;
+      free_system(1, false);
+      dyn_system.rhsvar = 7;
+      dyn_system.Tick1 = T;
+      dyn_system.Tick2 = 2 * T;
+      dyn_system.Tick3 = 3 * T;
+      dyn_system.Fmult = 1;
+      dyn_system.fampl[0] = w * w;
+      const double A[1] = {1}, B[1] = {0}, C[1] = {w * w}, y0[2] = {0, 1 / T};
+      const int points = 100;
+      std::vector<double> out(points * 2);
+      ASSERT_EQ(dyn_exact(A, B, C, 0.0, h, points, y0, out.data()), 0);
+      const double x_end = (points - 1) * h / T;
+      double worst = 0.0;
+      for (int k = 0; k < points; ++k) {
+        worst = std::fmax(worst, std::fabs(out[2 * k] - k * h / T) / x_end);
+        worst = std::fmax(worst, std::fabs(out[2 * k + 1] * T - 1));
+      }
+      EXPECT_LT(worst, 1e-12) << "w = " << w << ", w h = " << wh;
+    }
+}
+}  // namespace

@@ -6,6 +6,9 @@ tight tolerances, one solve per piece between consecutive output and
 switching times (so the integrator never steps over a jump of h), and writes
 exact_fixture.inc next to this script. h follows the forcing table of the
 program, written out here on its own. Run: /usr/bin/python3 gen_exact_fixture.py
+The .inc it writes is committed, so the tests need no numpy or scipy; only a
+regeneration does (apt-get install python3-numpy python3-scipy: Debian's
+packages belong to /usr/bin/python3).
 """
 import os
 

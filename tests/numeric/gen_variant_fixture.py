@@ -9,6 +9,9 @@ numpy/scipy (LAPACK underneath, independent of the code under test):
   - without friction: the ascending signed square roots of the eigenvalues
     of C x = lambda A x (with |A| for an indefinite A, see undamped()).
 Writes variant_fixture.inc next to this script. Run: /usr/bin/python3 gen_variant_fixture.py
+The .inc it writes is committed, so the tests need no numpy or scipy; only a
+regeneration does (apt-get install python3-numpy python3-scipy: Debian's
+packages belong to /usr/bin/python3).
 """
 import os
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/sanitizer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -377,7 +378,7 @@ TEST(RealMult, ProductsWithLeadingDimension) {
 // Exhausted memory ends the computation with the message on standard output
 // (sent to the error stream here, where the death test can see it).
 TEST(WorkMemory, ExhaustionEndsTheProgram) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VIBE_TEST_ASAN)
   GTEST_SKIP() << "the address sanitizer stops oversized allocations itself";
 #endif
   EXPECT_EXIT(

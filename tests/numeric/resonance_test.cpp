@@ -149,3 +149,68 @@ TEST(Resonance, HostileDataFinishes) {
   EXPECT_EQ(resonance_peaks(h, 0, 5, w, amp, peaks, 0), 0);  // no room
 }
 }  // namespace
+
+namespace {
+// The grid a run stores: zeros where the system is singular.
+Grid run_grid(const HarmonicSystem& h, int v, double lo, double hi, int points) {
+  Grid g;
+  for (int i = 0; i < points; ++i) {
+    const double w = lo + i * (hi - lo) / (points - 1);
+    double p = 0.0;
+    if (!harmonic_response(h, v, w, &p, nullptr)) p = 0.0;
+    g.w.push_back(w);
+    g.amp.push_back(std::sqrt(p));
+  }
+  return g;
+}
+
+// Without friction a pole is unbounded wherever it falls: between grid points
+// or on one (where the run stores a zero), and then it is one peak, not one
+// on each side.
+TEST(Resonance, UndampedPoleIsOnePeakWhereverItFalls) {
+  struct Case { double lo, hi; int points; };
+  for (Case c : {Case{1, 3, 5}, Case{1, 3, 9}, Case{1.5, 2.5, 3}, Case{1, 3, 40}}) {
+    const HarmonicSystem h = oscillator(1, 0, 4, 1, false);
+    const Grid g = run_grid(h, 0, c.lo, c.hi, c.points);
+    ResonancePeak peaks[4];
+    ASSERT_EQ(resonance_peaks(h, 0, c.points, g.w.data(), g.amp.data(), peaks, 4), 1)
+        << c.lo << ".." << c.hi << " by " << c.points;
+    EXPECT_NEAR(peaks[0].omega, 2.0, 1e-12);
+    EXPECT_TRUE(std::isinf(peaks[0].amplitude));
+  }
+}
+
+// Two unit masses, C = [2.5 -1.5; -1.5 2.5] (poles at 1 and 2), forced by
+// F = (1, 2): X1 = (5.5 - s) / ((s - 1)(s - 4)), s = w^2, vanishes at
+// s = 5.5 and beyond has a finite maximum at s^2 - 11 s + 23.5 = 0,
+// s = (11 + sqrt 27) / 2, that is no pole: an ordinary peak with its own
+// amplitude and half-power points (the roots above 5.5 of
+// (s - 5.5) sqrt 2 / a = (s - 1)(s - 4)), never "unbounded".
+TEST(Resonance, UndampedFiniteMaximumIsAnOrdinaryPeak) {
+  HarmonicSystem h;
+  h.n = 2;
+  h.friction = false;
+  const double A[4] = {1, 0, 0, 1}, C[4] = {2.5, -1.5, -1.5, 2.5};
+  for (int i = 0; i < 4; ++i) h.A[i] = A[i], h.B[i] = 0, h.C[i] = C[i];
+  h.F_re[0] = 1, h.F_re[1] = 2, h.F_im[0] = h.F_im[1] = 0;
+  const Grid g = run_grid(h, 0, 0.5, 4, 100);
+  ResonancePeak peaks[8];
+  ASSERT_EQ(resonance_peaks(h, 0, 100, g.w.data(), g.amp.data(), peaks, 8), 3);
+  EXPECT_NEAR(peaks[0].omega, 1.0, 1e-12);
+  EXPECT_TRUE(std::isinf(peaks[0].amplitude));
+  EXPECT_NEAR(peaks[1].omega, 2.0, 1e-12);
+  EXPECT_TRUE(std::isinf(peaks[1].amplitude));
+  const ResonancePeak& p = peaks[2];
+  const double s = (11 + std::sqrt(27.0)) / 2, a = (s - 5.5) / ((s - 1) * (s - 4));
+  EXPECT_NEAR(p.omega, std::sqrt(s), 1e-7);
+  EXPECT_NEAR(p.amplitude / a, 1, 1e-12);
+  const double r = std::sqrt(2.0) / a, qb = -(5 + r), qc = 4 + 5.5 * r;
+  const double root = std::sqrt(qb * qb - 4 * qc);
+  const double low = std::sqrt((-qb - root) / 2), high = std::sqrt((-qb + root) / 2);
+  ASSERT_GT(low * low, 5.5);
+  ASSERT_TRUE(p.low_found && p.high_found);
+  EXPECT_NEAR(p.low / low, 1, 1e-9);
+  EXPECT_NEAR(p.high / high, 1, 1e-9);
+  EXPECT_NEAR(p.q, p.omega / (high - low), 1e-6);
+}
+}  // namespace

@@ -1,5 +1,6 @@
 // PSF console fonts read into CP866 order.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 #include <zlib.h>
 
 #include <bit>
@@ -11,7 +12,7 @@
 #include "platform/psf.h"
 
 namespace {
-std::string temp_path(const char* name) { return ::testing::TempDir() + name; }
+std::string temp_path(const char* name) { return vibe_test_tmp() + name; }
 
 void write_gz(const std::string& path, const std::vector<unsigned char>& bytes) {
   gzFile f = gzopen(path.c_str(), "wb");

@@ -2,6 +2,7 @@
 // <wait> takes effect once that time has passed, whether the program reads
 // keys (waits for an event) or only polls and sleeps.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 namespace {
 class HeadlessTime : public ::testing::Test {
  protected:
-  std::string dir = ::testing::TempDir();
+  std::string dir = vibe_test_tmp();
   std::string tag = std::to_string(::getpid());
   std::string prefix = dir + "headless_time_" + tag;
 

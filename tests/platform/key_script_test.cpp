@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -69,7 +70,7 @@ TEST(KeyScript, BadTokensAreNamed) {
 // What --keys names: a directory or an endless device is refused with a
 // message naming it, a file is read whole.
 TEST(KeyScript, ReadingTheScriptFile) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = vibe_test_tmp();
   const std::string file = dir + "key_script_read_" + std::to_string(::getpid()) + ".keys";
   { std::ofstream(file) << "<Enter> a"; }
   struct Case { std::string path; bool ok; const char* says; };

@@ -1,5 +1,6 @@
 // PNG output and the text screen as pixels; a full test picture written and read back.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 #include <png.h>
 
 #include <cmath>
@@ -33,7 +34,7 @@ bool png_read_rgb(const std::string& path, int& w, int& h, std::vector<uint32_t>
 
 TEST(PngWrite, RoundTrip) {
   const uint32_t px[6] = {0x000000, 0xFFFFFF, 0x123456, 0xAA5500, 0x0000AA, 0xFF55FF};
-  std::string path = ::testing::TempDir() + "round.png";
+  std::string path = vibe_test_tmp() + "round.png";
   ASSERT_TRUE(png_write_rgb(path, 3, 2, px));
   int w, h;
   std::vector<uint32_t> back;
@@ -46,7 +47,7 @@ TEST(PngWrite, RoundTrip) {
 TEST(PngWrite, FailsCleanly) {
   const uint32_t px[1] = {0};
   EXPECT_FALSE(png_write_rgb("/nonexistent/dir/x.png", 1, 1, px));
-  EXPECT_FALSE(png_write_rgb(::testing::TempDir() + "zero.png", 0, 1, px));
+  EXPECT_FALSE(png_write_rgb(vibe_test_tmp() + "zero.png", 0, 1, px));
 }
 
 class TextRender : public ::testing::Test {
@@ -178,7 +179,7 @@ TEST(Picture, FullFrameWrittenAsPngReadsBackIdentical) {
   std::vector<uint32_t> rgb(GR_WIDTH * GR_HEIGHT);
   raster_to_rgb(rgb.data());
   const char* env = std::getenv("VIBE_RASTER_PNG");
-  std::string path = env && *env ? env : ::testing::TempDir() + "picture.png";
+  std::string path = env && *env ? env : vibe_test_tmp() + "picture.png";
   ASSERT_TRUE(png_write_rgb(path, GR_WIDTH, GR_HEIGHT, rgb.data()));
   int w, h;
   std::vector<uint32_t> back;

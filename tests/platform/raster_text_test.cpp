@@ -1,5 +1,6 @@
 // Text on the graphics screen: placement, justification, scaling, fonts.
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <set>
 #include <string>
@@ -208,7 +209,7 @@ TEST_F(RasterText, MissingStrokedFontFallsBackToTheDefaultFont) {
 TEST(Hershey, LoadRejectsMissingAndShortFiles) {
   HersheyFont f;
   EXPECT_FALSE(hershey_load("/nonexistent.jhf", f));
-  std::string path = ::testing::TempDir() + "short.jhf";
+  std::string path = vibe_test_tmp() + "short.jhf";
   FILE* out = std::fopen(path.c_str(), "w");
   std::fputs("12345  1JZ\n12345  6JZNFNM RVFVM\n", out);
   std::fclose(out);
@@ -216,7 +217,7 @@ TEST(Hershey, LoadRejectsMissingAndShortFiles) {
 }
 
 TEST(Hershey, ParsesWrappedRecordsAndPenLifts) {
-  std::string path = ::testing::TempDir() + "wrapped.jhf";
+  std::string path = vibe_test_tmp() + "wrapped.jhf";
   FILE* out = std::fopen(path.c_str(), "w");
   // Glyph 0 is the space; glyph 1 ('!') has two strokes and wraps onto a second line.
   std::fputs("12345  1JZ\n12345  6JZNF\nNM RVFVM\n", out);

@@ -60,7 +60,7 @@ TEST_F(Screens, ParameterScreenLayout) {
   EXPECT_EQ(snap_text(0, 17, 46, 8), "_FOMEGA_");
   EXPECT_EQ(snap_text(0, 18, 7, 30), "Start Value     :       1.0000");
   EXPECT_EQ(snap_text(0, 20, 7, 20), "Number of Steps :   ");
-  EXPECT_EQ(snap_text(0, 20, 31, 2), "20");
+  EXPECT_EQ(snap_text(0, 20, 31, 3), " 20");  // three cells: up to 100 points
   EXPECT_NE(snaps[0].at(0).find(" Parameters of    < Two Pendulums with Spring >."),
             std::string::npos);
 }
@@ -181,10 +181,22 @@ TEST_F(Screens, RangeScreens) {
   snaps.clear();
   stuff_keys({DOWN, DOWN, '9', '9', '7', DOWN, DOWN, DOWN, '5', SAVE});
   EXPECT_EQ(param_screen(3), 0);
-  EXPECT_EQ(cur_problem->points[3], 99);  // "##" refuses the 7
+  EXPECT_EQ(cur_problem->points[3], 100);  // 997 taken whole, then clamped to the limit
   EXPECT_EQ(cur_problem->Tick1, 5.0);
   EXPECT_DOUBLE_EQ(cur_problem->Tick2, 5.1);
   EXPECT_DOUBLE_EQ(cur_problem->Tick3, 5.1);
+
+  // The points field holds every number the program accepts, up to its limit.
+  const struct { const char* typed; int points; } typed_points[] = {
+      {"100", 100}, {"250", 100}, {"40", 40}, {"7", 7}};
+  for (int k = 1; k <= 3; ++k)
+    for (const auto& c : typed_points) {
+      stuff_keys({DOWN, DOWN});
+      for (const char* t = c.typed; *t; ++t) key_stuff(*t);
+      key_stuff(SAVE);
+      param_screen(k);
+      EXPECT_EQ(cur_problem->points[k], c.points) << "investigation " << k << ", typed " << c.typed;
+    }
 
   // Eigens with Esc: nothing changes.
   stuff_keys({'7', ESC});

@@ -3,6 +3,7 @@
 // hanging; the SNAP key records the screen while a modal window waits.
 #pragma once
 #include <unistd.h>
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +34,7 @@ class ProblemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(reopen_headless(
-        std::string(::testing::TempDir()) + "problem_keys_" + std::to_string(getpid()) + ".txt",
+        std::string(vibe_test_tmp()) + "problem_keys_" + std::to_string(getpid()) + ".txt",
         esc_guard(100)));
     lang_flag = 0;
     snaps.clear();

@@ -6,13 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VIBE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VIBE_TEST_ASAN 1
-#endif
-#endif
+#include "support/sanitizer.h"
 
 inline void bound_child(unsigned seconds = 5) {
   ::alarm(seconds);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/sanitizer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -96,7 +97,7 @@ TEST(KzBlock, MovesKeepOneOwner) {
 }
 
 TEST(KzBlock, ExhaustionGivesNullAndTakesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VIBE_TEST_ASAN)
   GTEST_SKIP() << "the address sanitizer stops oversized allocations itself";
 #endif
   const int before = kz_alocnt;

@@ -1,5 +1,6 @@
 // Fields, pictures, both editors and the form reader, driven by stuffed keys.
 #include <unistd.h>
+#include "support/temp_dir.h"
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -22,8 +23,8 @@ class FormTest : public TuiTest {
   void SetUp() override {
     TuiTest::SetUp();
     // ctest runs the cases as parallel processes: each gets its own log.
-    log_path = std::string(::testing::TempDir()) + "form_tones_" + std::to_string(getpid()) + ".log";
-    std::string keys = std::string(::testing::TempDir()) + "form_keys_" + std::to_string(getpid()) + ".txt";
+    log_path = std::string(vibe_test_tmp()) + "form_tones_" + std::to_string(getpid()) + ".log";
+    std::string keys = std::string(vibe_test_tmp()) + "form_keys_" + std::to_string(getpid()) + ".txt";
     PlatOptions options;
     options.sound_log = log_path;
     ASSERT_NO_FATAL_FAILURE(reopen_headless(keys, esc_guard(300), options));
@@ -98,9 +99,9 @@ TEST_F(FormTest, NumericFieldsShowTheirValues) {
       {GF_LONG, 1234567, "#,###,###", "1,234,567"},
   };
   for (const Case& c : cases) {
-    double d = c.value;
-    int16_t i = int16_t(c.value);
-    int32_t l = int32_t(c.value);
+    double d = c.value;  // only the field's own type holds the value (1e40 fits no integer)
+    int16_t i = c.flags == GF_INT ? int16_t(c.value) : 0;
+    int32_t l = c.flags == GF_LONG ? int32_t(c.value) : 0;
     void* var = c.flags == GF_DOUBLE ? static_cast<void*>(&d)
                 : c.flags == GF_INT  ? static_cast<void*>(&i)
                                      : static_cast<void*>(&l);
@@ -154,8 +155,8 @@ TEST_F(FormTest, NumericEditorWorksLikeACalculator) {
   };
   for (const Case& c : cases) {
     double d = c.value;
-    int16_t i = int16_t(c.value);
     bool is_int = c.flags & GF_INT;
+    int16_t i = is_int ? int16_t(c.value) : 0;  // 1e40 fits no integer
     ASSERT_EQ(get_add_ex(1, 5, is_int ? static_cast<void*>(&i) : static_cast<void*>(&d),
                          c.picture, 15, c.flags),
               0);
@@ -235,7 +236,7 @@ TEST_F(FormTest, RefusedKeysBeepOncePerBurst) {
       {paste + " <wait 100> " + paste + " <Ctrl+Enter>", 2, 300},
       {"xxx <Down> xx <Down> x <Ctrl+Enter>", 1, 100},  // over three fields
   };
-  const std::string keys = std::string(::testing::TempDir()) + "form_burst_" + std::to_string(getpid());
+  const std::string keys = std::string(vibe_test_tmp()) + "form_burst_" + std::to_string(getpid());
   for (const Case& c : cases) {
     PlatOptions options;
     options.sound_log = log_path;

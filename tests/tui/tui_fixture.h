@@ -4,6 +4,7 @@
 // handler records the screen while a modal loop runs.
 #pragma once
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <unistd.h>
 
@@ -20,7 +21,7 @@
 
 inline void open_platform(const std::string& script) {
   // One file per process: ctest runs the tests side by side.
-  reopen_headless(std::string(::testing::TempDir()) + "tui_keys_" + std::to_string(getpid()) + ".txt",
+  reopen_headless(std::string(vibe_test_tmp()) + "tui_keys_" + std::to_string(getpid()) + ".txt",
                   script);
 }
 

@@ -2,6 +2,7 @@
 // dictionaries, and a sample variant of order 2 or 3.
 #pragma once
 #include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 #include <cstring>
 #include <fstream>
@@ -66,7 +67,7 @@ class VariantTest : public ProblemTest {
     uv_check_complete();
   }
   static std::string temp_path(const char* name) {
-    return std::string(::testing::TempDir()) + name + "_" + std::to_string(getpid());
+    return std::string(vibe_test_tmp()) + name + "_" + std::to_string(getpid());
   }
   static std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
