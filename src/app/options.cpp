@@ -112,7 +112,7 @@ const char* usage_text() {
          "      --init=X1,...,V1,... --out=FILE (default: standard output)\n"
          "      --picture=FILE.png|FILE.svg  also draw the run's result picture\n"
          "      --exact                      dynamics: add the exact solution's columns\n"
-         "      --jobs=N                     threads of a sweep (default: cores, at most 8)\n"
+         "      --jobs=N                     threads of a sweep (default: cores, up to 8)\n"
          "      --format=csv|npy             npy: one NumPy file of the same columns\n"
          "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"
          "  --printer=FILE|'|COMMAND'        where printing goes (default: vibe-print.txt\n"
