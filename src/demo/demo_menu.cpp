@@ -12,6 +12,7 @@
 #include "demo/demo_internal.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/regular_file.h"
 #include "tui/core.h"
 #include "tui/form.h"
 #include "tui/keys.h"
@@ -44,14 +45,7 @@ void os_shell_items(bool enable) {
 }
 
 bool read_text(const std::string& path, std::string& text) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.resize(DEMO_FILE_MAX);
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(std::size_t(in.gcount()));
-  return true;
+  return plat_read_regular(path.c_str(), text, DEMO_FILE_MAX);
 }
 
 std::string formatted(const char* pair, const std::string& value) {

@@ -5,6 +5,8 @@
 // error) go to hard_error_handler first, which lets the user retry.
 #pragma once
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 int iob_create_new(const char* name, int verbose);  // unit, or 0
@@ -65,3 +67,9 @@ int safe_save_finish(SafeSave& save, int unit);
 // Writes all of text to the unit, then safe_save_finish: 0 when the target
 // holds it, -1 when the old file was kept.
 int safe_save_write_all(SafeSave& save, int unit, const std::string& text);
+// The one call a writer makes: fill writes the whole contents to out (false
+// when it could not); the target gets them only when every write, the flush,
+// the sync, the close and the rename succeeded, else it stays as it was and
+// errno says why. A device error asks the user as the file layer does
+// (batch answers no question). See platform/safe_write.h.
+bool safe_save_file(const std::string& sys_target, const std::function<bool(std::FILE* out)>& fill);

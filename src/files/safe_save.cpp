@@ -3,7 +3,7 @@
 // one file system) and renamed over the target only when complete. Every
 // way out of a save takes the temporary file away: the finish, the
 // record's end, and the program's end (an Abort in the disk-error window
-// leaves through exit).
+// leaves through exit) and an ending signal (platform/safe_write.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "files/files.h"
 #include "files/iob.h"
 #include "files/iob_internal.h"
+#include "platform/safe_write.h"
 #include "tui/core.h"
 
 namespace fs = std::filesystem;
@@ -26,34 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 const char* const create_failure =
     "\n?IOB-W-CREATE File <%s> Failure.\n\0\n?IOB Ошибка создания файла <%s>.\n"_cp;
-
-// The temporary files of the saves under way; never destroyed, so that the
-// exit handler still finds it.
-std::vector<std::string>& live_temps() {
-  static auto* live = new std::vector<std::string>;
-  return *live;
-}
-
-// The names carry the saving process's id: a forked child that exits
-// leaves its parent's saves alone.
-void remove_live_temps() {
-  const std::string mine = ".~" + std::to_string(long(::getpid())) + ".";
-  for (const std::string& t : live_temps())
-    if (t.find(mine) != std::string::npos) ::unlink(t.c_str());
-  live_temps().clear();
-}
-
-void forget(const std::string& temp) {
-  auto& live = live_temps();
-  live.erase(std::remove(live.begin(), live.end(), temp), live.end());
-}
-
-// A hidden name beside the target, so the browser does not list it.
-std::string temp_beside(const fs::path& target, int attempt) {
-  char tail[48];
-  std::snprintf(tail, sizeof tail, ".~%ld.%d", long(::getpid()), attempt);
-  return (target.parent_path() / ("." + target.filename().string() + tail)).string();
-}
 
 // The path that is renamed over: an existing link is followed, so that the
 // link stays and the file it names gets the new contents.
@@ -78,20 +51,18 @@ SafeSave::~SafeSave() { safe_save_abandon(*this); }
 
 int safe_save_begin(SafeSave& save, const std::string& sys_target) {
   safe_save_abandon(save);
-  static const bool registered = std::atexit(remove_live_temps) == 0;
-  (void)registered;
   fs::path target;
   struct stat old {};
   if (!rename_target(sys_target, target, old)) return -1;
   save.sys_target = target.string();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp = temp_beside(target, attempt);
+    const std::string temp = plat_save_temp_name(target.string(), attempt);
     const int fd = iob_open_path(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd > 0) {
       if (old.st_mode) ::fchmod(fd, old.st_mode & 07777);  // the old file's permissions stay
       save.temp_path = temp;
       save.unit = fd;
-      live_temps().push_back(temp);
+      plat_save_hold(temp);
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -103,7 +74,7 @@ bool safe_save_commit(SafeSave& save) {
   if (save.temp_path.empty()) return false;
   const bool done = ::rename(save.temp_path.c_str(), save.sys_target.c_str()) == 0;
   if (done) {
-    forget(save.temp_path);
+    plat_save_release(save.temp_path);
     save.temp_path.clear();
   } else {
     safe_save_abandon(save);
@@ -115,7 +86,7 @@ void safe_save_abandon(SafeSave& save) {
   save.unit = 0;
   if (save.temp_path.empty()) return;
   ::unlink(save.temp_path.c_str());
-  forget(save.temp_path);
+  plat_save_release(save.temp_path);
   save.temp_path.clear();
 }
 
@@ -169,4 +140,8 @@ int safe_save_write_all(SafeSave& save, int unit, const std::string& text) {
     unit = 0;
   }
   return safe_save_finish(save, unit);
+}
+
+bool safe_save_file(const std::string& sys_target, const std::function<bool(std::FILE*)>& fill) {
+  return plat_save_file(sys_target, fill, false, iob_open_path);
 }

@@ -1,8 +1,9 @@
 #include "graphics/picture_export.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include <strings.h>
@@ -23,19 +24,17 @@ bool is_svg(const std::string& path) {
   return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
-bool write_svg(const std::string& path) {
+bool write_svg(std::FILE* out) {
   uint32_t rgb[16];
   raster_palette_rgb(rgb);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << picture_svg(display_list::ops(), rgb);
-  out.close();
-  return bool(out);
+  const std::string text = picture_svg(display_list::ops(), rgb);
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
-bool write_png(const std::string& path) {
+bool write_png(std::FILE* out) {
   std::vector<uint32_t> rgb(std::size_t(GR_WIDTH) * GR_HEIGHT);
   raster_to_rgb(rgb.data());
-  return png_write_rgb(path, GR_WIDTH, GR_HEIGHT, rgb.data());
+  return png_write_rgb_stream(out, GR_WIDTH, GR_HEIGHT, rgb.data());
 }
 
 std::string output_dir() {
@@ -56,18 +55,13 @@ bool picture_export_file(const std::string& path, std::string& error) {
     error = "'" + path + "': the picture is written as .png or .svg";
     return false;
   }
-  // Beside the target and renamed over it when complete; never over a
-  // device or a directory, and the temporary file goes on every way out.
-  SafeSave save;
-  const int fd = safe_save_begin(save, path);
-  if (fd < 0) {
+  // Never over a device or a directory: a picture is a file.
+  std::error_code ec;
+  const auto kind = fs::status(path, ec).type();
+  const bool usable = kind == fs::file_type::regular || kind == fs::file_type::not_found;
+  if (!usable || !safe_save_file(path, svg ? write_svg : write_png)) {
     error = "cannot write '" + path + "'";
-    return false;
-  }
-  ::close(fd);
-  const bool ok = svg ? write_svg(save.temp_path) : write_png(save.temp_path);
-  if (!ok || !safe_save_commit(save)) {
-    error = "cannot write '" + path + "'";
+    if (usable && errno) error += std::string(": ") + std::strerror(errno);
     return false;
   }
   return true;

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "files/files.h"
+#include "files/iob.h"
 #include "graphics/plot.h"
 #include "graphics/plot_file.h"
 #include "platform/cp866.h"
 #include "platform/png_write.h"
 #include "platform/raster.h"
+#include "platform/regular_file.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -24,14 +26,9 @@
 namespace {
 constexpr std::size_t PLOT_FILE_MAX = 64u << 20;
 
+// Only a regular file: a pipe would wait and a device never ends.
 bool read_all(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  if (text.size() > PLOT_FILE_MAX) text.resize(PLOT_FILE_MAX);
-  return true;
+  return plat_read_regular(path.c_str(), text, PLOT_FILE_MAX);
 }
 
 // Page point to framebuffer pixel through the window, clamped so that a far
@@ -271,11 +268,12 @@ int plot_render(const std::string& in, const std::string& format, const std::str
     errors = plot_draw_raster(text, w - 1, h - 1);
     std::vector<uint32_t> rgb(std::size_t(w) * std::size_t(h));
     raster_to_rgb(rgb.data());
-    ok = png_write_rgb(out, w, h, rgb.data());
+    ok = safe_save_file(out, [&](std::FILE* f) { return png_write_rgb_stream(f, w, h, rgb.data()); });
   } else {
-    std::ofstream f(out, std::ios::binary);
-    f << plot_svg(text, w - 1, h - 1);
-    ok = bool(f);
+    const std::string svg = plot_svg(text, w - 1, h - 1);
+    ok = safe_save_file(out, [&](std::FILE* f) {
+      return std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
+    });
   }
   if (errors > 0) std::fprintf(stderr, "vibe: %s: %d error lines\n", in.c_str(), errors);
   plot_stop();

@@ -9,6 +9,7 @@
 #include "help/help.h"
 #include "help/help_internal.h"
 #include "platform/platform.h"
+#include "platform/regular_file.h"
 #include "tui/core.h"
 #include "tui/msgbox.h"
 
@@ -66,7 +67,7 @@ int read_group(Reading& r, const char* index_name, int i) {
   if (at < 0) return 11;
   if (!read_records(r.index, head, 1)) return 12;
   if (head->count <= 1 || head->flag != 1) return 0;
-  FILE* text = std::fopen(beside(index_name, head->name).c_str(), "rb");
+  FILE* text = plat_fopen_regular(beside(index_name, head->name).c_str(), nullptr);
   if (!text) return 13;
   x->streams[i] = text;
   struct stat st {};
@@ -107,7 +108,7 @@ void help_index_free(help_index_rec* x) {
 
 help_index_rec* help_index_read(const char* index_name) {
   Reading r;
-  r.index = std::fopen(index_name, "rb");
+  r.index = plat_fopen_regular(index_name, nullptr);
   if (!r.index) return r.fail(1), nullptr;
   if (std::fseek(r.index, 0, SEEK_END) != 0) return r.fail(2), nullptr;
   const long length = std::ftell(r.index);

@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
 #include "files/iob.h"
+#include "platform/safe_write.h"
 #include "investigations/batch_blocks.h"
 #include "investigations/batch_rows.h"
 #include "investigations/batch_sweep.h"
@@ -35,6 +40,13 @@ int complain(const std::string& text) {
 void answer_with(int key) {
   stuff_count = 0;
   key_stuff(key);
+}
+
+// A number of the mode table in its shortest form that reads back to the
+// same double, as batch_rows.h writes the results.
+char* put_number(char* at, double v) {
+  *at++ = ',';
+  return std::to_chars(at, at + 25, v).ptr;
 }
 
 // The exact solution of every set goes on from block to block, as the
@@ -84,6 +96,46 @@ long write_rows(std::FILE* out, int k, const RowLayout& layout) {
   return rows;
 }
 
+// The phase of a shape component in (-pi, pi]: a real negative one is pi.
+double phase_of(double re, double im) {
+  const double a = std::atan2(im, re);
+  return a == -M_PI ? M_PI : a;
+}
+
+// The mode shapes of the block in the buffers: one row per set, point and
+// mode (from 1): its frequency, damping, damping ratio, then the amplitude
+// and phase of each coordinate.
+void write_mode_rows(std::FILE* out) {
+  const int n = cur_problem->nstsv;
+  const int sets = vary_begin(INV_EIGENS, 0);
+  const int points = cur_problem->points[INV_EIGENS];
+  const long first = batch_block_first();
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (!vary_set_ok()) continue;
+    for (int p = 0; p < points; ++p)
+      for (int m = 0; m < n; ++m) {
+        char line[60 + 10 * 26];
+        char* at = line + std::snprintf(line, 60, "%d,%ld", s, first + p);
+        at = put_number(at, arg_array[p]);
+        at += std::snprintf(at, 8, ",%d", m + 1);
+        const double omega = result1[s][m][p], delta = result2[s][m][p];
+        const double modulus = std::hypot(omega, delta);
+        at = put_number(at, omega);
+        at = put_number(at, delta);
+        at = put_number(at, modulus > 0.0 ? delta / modulus : 0.0);
+        for (int i = 0; i < n; ++i) {
+          const double re = mode_store_re[s][p][m * n + i], im = mode_store_im[s][p][m * n + i];
+          at = put_number(at, std::hypot(re, im));
+          at = put_number(at, phase_of(re, im));
+        }
+        *at++ = '\n';
+        std::fwrite(line, 1, size_t(at - line), out);
+      }
+  }
+  vary_end();
+}
+
 int run(int k);
 
 // The .npy header names the row count: written with room first, then again
@@ -95,19 +147,26 @@ bool npy_count_rows(std::FILE* out, const RowLayout& layout, long rows) {
          std::fseek(out, 0, SEEK_END) == 0;
 }
 
+std::string mode_header(int n) {
+  std::string line = "set,point,arg,mode,omega,delta,zeta";
+  for (int i = 1; i <= n; ++i) line += ",a" + std::to_string(i) + ",p" + std::to_string(i);
+  return line + "\n";
+}
+
 // The header and the rows of the run made, then each further block of a
 // range beyond 100 points, run and written in turn (or spread over threads,
 // batch_sweep.h). -> 0, or the status of a block that did not complete (said
 // on standard error).
-int write_results(std::FILE* out, int k, const RowLayout& layout, int jobs) {
-  const std::string header = rows_header(layout, 0);
+int write_results(std::FILE* out, int k, const RowLayout& layout, int jobs, bool modes) {
+  const std::string header = modes ? mode_header(layout.n) : rows_header(layout, 0);
   std::fwrite(header.data(), 1, header.size(), out);
   long rows = 0;
   int status = 0;
   for (;;) {
-    rows += write_rows(out, k, layout);
+    if (modes) write_mode_rows(out);
+    else rows += write_rows(out, k, layout);
     if (!batch_block_next()) break;
-    if (batch_sweep_applies(k, jobs)) {
+    if (!modes && batch_sweep_applies(k, jobs)) {
       status = batch_sweep_rest(out, layout, k, jobs, rows);
       break;
     }
@@ -180,7 +239,7 @@ int write_table(std::FILE* out, int k, const BatchOptions& batch) {
     layout.format = option_value(batch, "format") == "npy" ? BatchFormat::npy : BatchFormat::csv;
     layout.n = cur_problem->nstsv;
     layout.exact = has_option(batch, "exact");
-    return write_results(out, k, layout, jobs_of(batch));
+    return write_results(out, k, layout, jobs_of(batch), batch.investigation == "modes");
   }
   resonance_csv(out);
   return 0;
@@ -189,41 +248,26 @@ int write_table(std::FILE* out, int k, const BatchOptions& batch) {
 // Nobody is there to answer the disk-error window: the write just fails.
 int no_questions(int, int) { return HARD_FAIL; }
 
-// The CSV on standard output, or in the named file. A file (new or old) is
-// written beside itself and renamed over the old one when complete, so a
-// full disk or a block that does not complete keeps the old file; a device
-// or pipe (/dev/stdout) is written directly. -> 0, or 2 with a message.
+// The CSV on standard output, or in the named file through the safe save:
+// a full disk or a block that does not complete keeps the old file.
+// -> 0, or 2 with a message.
 int write_out(const std::string& name, int k, const BatchOptions& batch) {
   const std::string shown = name.empty() ? std::string("standard output") : name;
-  auto cannot = [&] { return complain("cannot write '" + shown + "'"); };
+  auto cannot = [&] {
+    return complain("cannot write '" + shown + "': " + std::strerror(errno ? errno : EIO));
+  };
+  int status = 0;
+  auto fill = [&](std::FILE* out) {
+    status = write_table(out, k, batch);
+    return status == 0;
+  };
   if (name.empty()) {
-    const int status = write_table(stdout, k, batch);
-    return std::fflush(stdout) == 0 ? status : cannot();
+    const bool written = fill(stdout);
+    if (status != 0) return status;
+    return plat_stream_ok(stdout) && written ? 0 : cannot();
   }
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    std::FILE* out = std::fopen(name.c_str(), "w");
-    if (!out) return cannot();
-    const int status = write_table(out, k, batch);
-    return std::fclose(out) == 0 ? status : cannot();
-  }
-  const auto hook = hard_error_hook;
-  hard_error_hook = no_questions;
-  SafeSave save;
-  const int fd = safe_save_begin(save, name);
-  hard_error_hook = hook;
-  if (fd <= 0) return cannot();
-  std::FILE* out = ::fdopen(fd, "w");
-  if (!out) {
-    ::close(fd);
-    return cannot();
-  }
-  const int status = write_table(out, k, batch);
-  bool ok = std::fflush(out) == 0 && !std::ferror(out);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  if (status != 0) return status;  // the record takes the temporary file away
-  return ok && safe_save_commit(save) ? 0 : cannot();
+  if (safe_save_file(name, fill)) return 0;
+  return status != 0 ? status : cannot();
 }
 
 std::string out_file(const BatchOptions& batch) { return option_value(batch, "out"); }
@@ -233,10 +277,14 @@ int batch_main(const BatchOptions& batch) {
   const int k = batch_investigation(batch.investigation);
   if (!batch.on || k == 0)
     return complain(batch.on ? "bad value '" + batch.investigation +
-                                   "' for --batch (eigens|harmonics|dynamics|resonances)"
-                             : "batch options need --batch=eigens|harmonics|dynamics|resonances");
+                                   "' for --batch (eigens|harmonics|dynamics|resonances|modes)"
+                             : "batch options need --batch=eigens|harmonics|dynamics|resonances|modes");
   lang_flag = 0;
   inv_batch = 1;
+  const auto hook = hard_error_hook;
+  hard_error_hook = no_questions;
+  const int16_t tracking = eigen_track_modes;  // --track-modes is this run's alone
+  eigen_track_modes = 0;
   if (!results_buffers_alloc()) return complain("not enough memory for the result buffers");
   kz_init(0);
   std::string error;
@@ -247,10 +295,12 @@ int batch_main(const BatchOptions& batch) {
   if (status == 0 && batch_points > MAX_POINTS && batch.investigation == "resonances")
     status = complain("--batch=resonances reads at most 100 points; --range asks for " +
                       std::to_string(batch_points));
-  if (status == 0 && option_value(batch, "format") == "npy" && batch.investigation == "resonances")
-    status = complain("--format=npy writes the results of eigens, harmonics and dynamics; the "
-                      "resonance report is CSV");
-  if (status == 0 && option_value(batch, "format") == "npy" && out_file(batch).empty())
+  const std::string format = option_value(batch, "format");
+  if (status == 0 && format == "npy" &&
+      (batch.investigation == "resonances" || batch.investigation == "modes"))
+    status = complain("--format=npy writes the results of eigens, harmonics and dynamics; the " +
+                      batch.investigation + " table is CSV");
+  if (status == 0 && format == "npy" && out_file(batch).empty())
     status = complain("--format=npy needs --out=FILE (its header holds the row count, written "
                       "at the end)");
   if (status == 0 && !batch_blocks_begin(k, batch_points, error)) status = complain(error);
@@ -271,5 +321,7 @@ int batch_main(const BatchOptions& batch) {
   dict_done();
   kz_done(0);
   inv_batch = 0;
+  hard_error_hook = hook;
+  eigen_track_modes = tracking;
   return status;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/picture_export.h"
+#include "investigations/investigations.h"
 #include "platform/cp866.h"
 #include "problem/problem.h"
 #include "problem/results.h"
@@ -234,6 +235,19 @@ bool set_exact(const std::string& v, int k, std::string& error) {
   return false;
 }
 
+bool set_track_modes(const std::string& v, int k, std::string& error) {
+  if (v != "on") {
+    error = "--track-modes takes no value (got '" + v + "')";
+    return false;
+  }
+  if (k != INV_EIGENS) {
+    error = "--track-modes is an option of --batch=eigens and --batch=modes";
+    return false;
+  }
+  eigen_track_modes = 1;
+  return true;
+}
+
 bool set_out(const std::string& v, int, std::string& error) {
   if (v.empty()) return fail(error, "out", v, "a file name");
   return true;  // batch_main opens it
@@ -260,7 +274,7 @@ constexpr OptionDef option_defs[] = {
     {"rhs", set_rhs},           {"omega", set_omega},   {"phase", set_phase},
     {"mult", set_mult},         {"ticks", set_ticks},   {"init", set_init},
     {"out", set_out},           {"picture", set_picture}, {"exact", set_exact},
-    {"jobs", set_jobs},         {"format", set_format},
+    {"track-modes", set_track_modes}, {"jobs", set_jobs},     {"format", set_format},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -335,6 +349,7 @@ constexpr InvestigationName investigation_names[] = {
     {"harmonics", INV_HARMONICS},
     {"dynamics", INV_DYNAMICS},
     {"resonances", INV_HARMONICS},  // the run, then its peaks
+    {"modes", INV_EIGENS},          // the run, then its shapes
 };
 }  // namespace
 
@@ -352,10 +367,11 @@ int batch_investigation(const std::string& name) {
 
 bool batch_option(const std::string& arg, BatchOptions& batch) {
   if (arg.rfind("--", 0) != 0) return false;
-  if (arg == "--exact") {  // a switch without a value
-    batch.options.emplace_back("exact", "on");
-    return true;
-  }
+  for (const char* name : {"exact", "track-modes"})  // switches without a value
+    if (arg == std::string("--") + name) {
+      batch.options.emplace_back(name, "on");
+      return true;
+    }
   const auto eq = arg.find('=');
   if (eq == std::string::npos) return false;
   const std::string name = arg.substr(2, eq - 2), value = arg.substr(eq + 1);

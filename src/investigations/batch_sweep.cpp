@@ -21,7 +21,7 @@ constexpr int BLOCK = MAX_POINTS;
 constexpr long ROUND_POINTS = 100000;
 
 // What a point told: in the order the block-by-block run tells it.
-enum class Told { growing, mass_error, resonance };
+enum class Told { growing, mass_error, resonance, overflow };
 struct Event {
   long block;
   int set;
@@ -116,7 +116,7 @@ bool eigen_block_set(const Sweep& w, const Round& r, long block, int s, Share& o
   const long from = block * BLOCK - r.first_point, points = block_points(w, block);
   const std::size_t mark = out.bytes.size();
   double a[9], b[9], c[9], f[36], p[6], q[6], values[6];
-  bool told_growing = false;
+  bool told_growing = false, told_overflow = false;
   for (long j = from; j < from + points; ++j) {
     const double* m = &r.matrices[std::size_t((s * r.points + j) * 3 * nn)];
     std::copy(m, m + nn, a);
@@ -137,6 +137,11 @@ bool eigen_block_set(const Sweep& w, const Round& r, long block, int s, Share& o
       values[2 * i] = p[i];
       values[2 * i + 1] = q[i];
     }
+    // The batch goes on after an overflow, as after "Ignore".
+    if (!told_overflow && !all_finite(2 * n, values)) {
+      out.events.push_back({block, s, Told::overflow, 0, 0.0});
+      told_overflow = true;
+    }
     rows_append(out.bytes, w.layout, s, r.first_point + j, r.args[std::size_t(s * r.points + j)],
                 values, nullptr);
   }
@@ -147,6 +152,7 @@ void harmonic_block_set(const Sweep& w, const Round& r, long block, int s, Share
   const long from = block * BLOCK - r.first_point, points = block_points(w, block);
   Complex x[NUM_NMAX];
   double values[6];
+  bool told_overflow = false;
   for (long j = from; j < from + points; ++j) {
     const double omega = r.args[std::size_t(j)];
     if (!harmonic_point(w.harmonic[s], omega, x))
@@ -154,6 +160,10 @@ void harmonic_block_set(const Sweep& w, const Round& r, long block, int s, Share
     for (int i = 0; i < w.n; ++i) {
       values[2 * i] = x[i].re;
       values[2 * i + 1] = x[i].im;
+    }
+    if (!told_overflow && !all_finite(2 * w.n, values)) {
+      out.events.push_back({block, s, Told::overflow, 0, 0.0});
+      told_overflow = true;
     }
     rows_append(out.bytes, w.layout, s, r.first_point + j, omega, values, nullptr);
   }
@@ -196,6 +206,7 @@ bool write_share(const Sweep& w, const Share& share, std::FILE* out, long& rows)
         ++failed;
       }
       if (e.what == Told::resonance) harm_resonance_warning(e.omega);
+      if (e.what == Told::overflow) overflow_goes_on();  // the batch's answer is "Ignore"
     }
     if (failed > 0 && (!w.vary || failed == w.sets)) return false;
     const std::size_t to = share.block_end[std::size_t(i)];
@@ -240,7 +251,8 @@ int batch_default_jobs() {
 }
 
 bool batch_sweep_applies(int k, int jobs) {
-  return jobs > 1 && run_block.on && (k == INV_EIGENS || k == INV_HARMONICS) &&
+  // Followed modes make every Eigens point go on from the one before: a chain.
+  return jobs > 1 && run_block.on && (k == INV_HARMONICS || (k == INV_EIGENS && !eigen_track_modes)) &&
          batch_total_points() > BLOCK;
 }
 

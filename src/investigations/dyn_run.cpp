@@ -54,7 +54,6 @@ double shortest_period(const double* p, int n) {
 }
 
 struct RunState {
-  bool warn = true;  // the overflow question is asked once per run
   int16_t errors = 0;
 };
 
@@ -102,13 +101,11 @@ bool dyn_set(int s, RunState& run) {
     run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, time(k - 1), r.step, w.y,
                                                w.stage[0], w.stage[1], w.stage[2], w.stage[3],
                                                w.stage[4]));
-    run.errors = int16_t(run.errors + dyn_overflow(int16_t(m), w.y));
-    if (run.errors != 0 && run.warn) {
-      run.warn = false;
-      if (!ask_ignore("Critical Warning !", " Overflow may happens.")) {
-        pr.points[INV_DYNAMICS] = int16_t(k);  // the states before this one are kept
-        break;
-      }
+    const int16_t overflow = dyn_overflow(int16_t(m), w.y);
+    run.errors = int16_t(run.errors + overflow);
+    if (overflow != 0 && !overflow_goes_on()) {
+      pr.points[INV_DYNAMICS] = int16_t(k);  // the states before this one are kept
+      break;
     }
     store_point(s, k, time(k), w.y, n);
     progress_point(win, k, r.points, true);

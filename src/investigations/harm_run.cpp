@@ -13,7 +13,15 @@
 #include "tui/keys.h"
 
 namespace {
-void harm_set(int s) {
+bool point_finite(int s, int n, int k) {
+  for (int v = 0; v < n; ++v)
+    if (!std::isfinite(result1[s][v][k]) || !std::isfinite(result2[s][v][k])) return false;
+  return true;
+}
+
+// One curve set; false when the overflow question was answered "Cancel" at
+// its first point (at a later one the points before it are kept).
+bool harm_set(int s) {
   problem_rec& p = *cur_problem;
   const int n = p.nstsv;
   const int win = progress_open(vary_label());
@@ -24,6 +32,7 @@ void harm_set(int s) {
       harmonic_problem(int16_t(n), p.friction, aa, bb, cc, p.fampl, p.Fmult, p.Fphase);
   Complex x[NUM_NMAX];
   const double saved_omega = p.Fomega;
+  bool done = true;
   for (int k = 0; k < r.points; ++k) {
     p.point_no = int16_t(k);
     p.arg_value = double(r.first + k) * r.step + r.start;
@@ -46,23 +55,30 @@ void harm_set(int s) {
       result1[s][v][k] = x[v].re;
       result2[s][v][k] = x[v].im;
     }
+    if (!point_finite(s, n, k) && !overflow_goes_on()) {
+      done = k > 0;
+      if (done) p.points[INV_HARMONICS] = int16_t(k);  // the points before this one are kept
+      break;
+    }
     progress_point(win, k, r.points, false);
     call_idle();
   }
   p.Fomega = saved_omega;
   end_of_set_tune();
   progress_close(win);
+  return done;
 }
 }  // namespace
 
 int harm_run() {
   if (vary_check(INV_HARMONICS) != 0) return 0;
+  run_warnings_reset();
   const int sets = vary_begin(INV_HARMONICS, 1);
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     vary_apply();
-    harm_set(s);
-    vary_set_done(1);  // resonance points leave zeros, the set still counts
+    // resonance points leave zeros, the set still counts
+    vary_set_done(harm_set(s) ? 1 : 0);
   }
   vary_end();
   return 0;

@@ -38,6 +38,19 @@ int show(menu_rec*) {
 
 // The switches rewrite these texts in place.
 char eigen_mode_item[32], harm_mode_item[32], dyn_mode_item[32], dyn_arg_item[40];
+char track_item[40];
+
+const char* const track_texts[] = {"Follow Modes: Off\0Следить за формами: нет"_cp,
+                                   "Follow Modes: On \0Следить за формами: да "_cp};
+
+// The next run orders each point's roots by the likeness of their shapes to
+// the previous point's (or by frequency again); the results stay as run.
+int track_switch(menu_rec* menu) {
+  eigen_track_modes = int16_t(eigen_track_modes == 0 ? 1 : 0);
+  std::snprintf(track_item, sizeof track_item, "%s", lang_text(track_texts[eigen_track_modes]));
+  if (menu && menu->cur_item) menu->cur_item->text = track_item;
+  return MR_REDRAW;
+}
 
 char* writable(char* buffer, int size, const char* pair) {
   std::snprintf(buffer, size_t(size), "%s", lang_text(pair));
@@ -79,6 +92,12 @@ void eigens_menu(menu_rec* m) {
       {mode, 'o', eigen_mode_switch,
        "    Choose What to Look at\0    Выбор вида представления решения"_cp, "Eigens\\Mode"},
       nullptr, writable(eigen_mode_item, sizeof eigen_mode_item, mode));
+  menu_add_def(m,
+      {track_texts[0], 'f', track_switch,
+       "    Order the Roots by the Shapes of the Modes, so a Curve Follows One Mode.\0"
+       "    Упорядочить корни по формам колебаний: кривая следует одной форме"_cp,
+       "Eigens\\Track"},
+      nullptr, writable(track_item, sizeof track_item, track_texts[eigen_track_modes != 0]));
 }
 
 void harmonics_menu(menu_rec* m) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "problem/results.h"
+
 struct menu_rec;
 
 // 1 while a batch run drives the investigations: no progress windows and no
@@ -20,9 +22,20 @@ extern double first_order_matrix[36];
 // or of M_FGenEig (singular or not positive definite). With friction an
 // indefinite mass matrix is computed and reported once per run as growing.
 int16_t eigen_point(double* p, double* q);
+// The mode shapes of the n roots of the last eigen_point, in the order of p
+// (numeric/modes.h layout, normalised): the real shapes of C x = w^2 A x
+// without friction, the complex ones of the first-order system with it.
+extern double point_mode_re[9], point_mode_im[9];
 
 // 0, or 1 when the last curve set stopped on an error.
 int eigen_run();
+// The shapes of the Eigens results: set s, point k, as point_mode_re/im.
+extern double mode_store_re[MAX_CURVE_SETS][MAX_POINTS][9];
+extern double mode_store_im[MAX_CURVE_SETS][MAX_POINTS][9];
+// 1: each point's roots are put in the order whose shapes continue the
+// previous point's (largest modal assurance criterion), so a curve follows
+// one mode through a crossing; 0: the order of the frequencies.
+extern int16_t eigen_track_modes;
 // -> 0
 int harm_run();
 // The sum of the error counts of the integration.

@@ -1,6 +1,7 @@
 #include "investigations/run_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -102,7 +103,20 @@ const char* const growing_lines[2] = {
     "Mass Matrix is not positive definite:\0Матрица масс не положительно определена:"_cp,
     "the system has growing solutions.\0у системы есть растущие решения."_cp};
 bool growing_told = false;
+bool overflow_told = false;
 }  // namespace
+
+bool overflow_goes_on() {
+  if (overflow_told) return true;
+  overflow_told = true;
+  return ask_ignore("Critical Warning !", " Overflow may happens.");
+}
+
+bool all_finite(int count, const double* v) {
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
 
 void report_mass_error(int code) {
   if (code == NOT_POSDEF) {
@@ -117,7 +131,10 @@ void report_mass_error(int code) {
   }
 }
 
-void run_warnings_reset() { growing_told = false; }
+void run_warnings_reset() {
+  growing_told = false;
+  overflow_told = false;
+}
 
 void report_growing() {
   if (growing_told) return;

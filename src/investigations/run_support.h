@@ -26,6 +26,13 @@ void batch_warning(const char* text);
 // code of a failed eigen_first_order) "Mass Matrix is singular.",
 // NOT_POSDEF "Mass Matrix is not positive definite.".
 void report_mass_error(int code);
+// " Overflow may happens.": a state or result too large or not finite. Asked
+// once per run (reset with the warnings at its start); true when the run goes
+// on ("Ignore", and always in batch, where the text goes to standard error).
+bool overflow_goes_on();
+// Whether all count values are finite numbers.
+bool all_finite(int count, const double* v);
+
 // With friction an indefinite mass matrix is computed as it is; the user is
 // told once per run (reset at its start) that the system has growing
 // solutions.

@@ -5,7 +5,8 @@
 #include "numeric/first_order.h"
 
 int16_t eigen_point_values(int16_t n, int16_t friction, double* a, double* b, double* c,
-                           double* f, double* p, double* q, bool& growing) {
+                           double* f, double* p, double* q, bool& growing, double* raw_re,
+                           double* raw_im) {
   growing = false;
   if (friction != 0) {
     growing = M_FDefinite(n, a) == NOT_POSDEF;
@@ -16,6 +17,10 @@ int16_t eigen_point_values(int16_t n, int16_t friction, double* a, double* b, do
     eigen_companion(n, b, c, f);
     M_FHessen(m, f, m);
     M_FQREig(m, f, p, q, kind, m);
+    for (int i = 0; raw_re && raw_im && i < m; ++i) {
+      raw_re[i] = p[i];
+      raw_im[i] = q[i];
+    }
     eigen_damped_order(m, p, q);
     return 0;
   }

@@ -12,9 +12,12 @@
 // Work: f, 36 doubles; afterwards the reduced first-order matrix (damped) or
 // the n mode shapes (undamped, contiguous, in the order of p).
 // Out: p the n frequencies and q their damping values (2n doubles each; q
-// all 0 undamped). growing: the damped route found A indefinite (computed as
+// all 0 undamped). Damped, b and c are left as -A^-1 B and -A^-1 C, and
+// raw_re, raw_im (2n each, unless null) receive the roots as QR gave them,
+// before the ordering rounded their small parts. growing: the damped route found A indefinite (computed as
 // it is; the caller tells the user). Returns 0, or the code of
 // first_order_form (singular mass matrix) or of M_FGenEig (singular or not
 // positive definite). Allocates nothing and reads no global.
 int16_t eigen_point_values(int16_t n, int16_t friction, double* a, double* b, double* c,
-                           double* f, double* p, double* q, bool& growing);
+                           double* f, double* p, double* q, bool& growing,
+                           double* raw_re = nullptr, double* raw_im = nullptr);

@@ -95,5 +95,5 @@ int16_t dyn_derivs(double t, const double* y, double* dy) {
 int16_t dyn_overflow(int16_t m, const double* y) {
   double s = 0.0;
   for (int i = 0; i < m; ++i) s += y[i] * y[i];
-  return std::sqrt(s) >= 1e14 / m ? 1 : 0;
+  return std::sqrt(s) < 1e14 / m ? 0 : 1;  // NaN (inf - inf in a step) as well
 }

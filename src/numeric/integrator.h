@@ -28,5 +28,6 @@ bool dyn_forcing_line(int16_t shape, double t, double& c0, double& c1);
 // term only with friction. Returns 0.
 int16_t dyn_derivs(double t, const double* y, double* dy);
 
-// 1 when the Euclidean length of y (m doubles) is at least 1e14 / m.
+// 1 when the Euclidean length of y (m doubles) is at least 1e14 / m, or not a
+// number (a state that is not finite).
 int16_t dyn_overflow(int16_t m, const double* y);

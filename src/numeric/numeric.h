@@ -8,5 +8,6 @@
 #include "numeric/first_order.h"
 #include "numeric/harmonic_point.h"
 #include "numeric/integrator.h"
+#include "numeric/modes.h"
 #include "numeric/real_solver.h"
 #include "numeric/resonance.h"

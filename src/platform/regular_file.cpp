@@ -27,3 +27,21 @@ std::FILE* plat_fopen_regular(const char* path, bool* not_regular) {
   if (!f) ::close(fd);
   return f;
 }
+
+bool plat_read_regular(const char* path, std::string& text, std::size_t max_bytes,
+                       bool* not_regular, bool* cut) {
+  text.clear();
+  if (cut) *cut = false;
+  std::FILE* f = plat_fopen_regular(path, not_regular);
+  if (!f) return false;
+  char buf[1 << 15];
+  std::size_t n;
+  while (text.size() <= max_bytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (text.size() > max_bytes) {
+    text.resize(max_bytes);
+    if (cut) *cut = true;
+  }
+  return ok;
+}

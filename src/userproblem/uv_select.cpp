@@ -82,8 +82,10 @@ bool uv_select_core(bool quiet) {
               lang_text("Can't select bad variant.\0Попытка выбора неверного варианта."_cp));
     set_table(saved_table);
     cur_problem->rhs = saved_rhs;
-    saved_rhs(GET_PARAMETERS);
-    saved_rhs(GET_INIT_CONDITIONS);
+    if (saved_rhs) {  // a batch run has no problem before its variant file
+      saved_rhs(GET_PARAMETERS);
+      saved_rhs(GET_INIT_CONDITIONS);
+    }
     return false;
   }
   // A built-in variant chosen later must load again, so no variant item

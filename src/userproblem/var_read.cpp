@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/regular_file.h"
 #include "tui/core.h"
 #include "userproblem/dict.h"
 #include "userproblem/lex.h"
@@ -216,7 +217,7 @@ VarReadReport var_read_stream(std::FILE* f) {
 }
 
 VarReadReport var_read_file(const char* sys_path) {
-  std::FILE* f = sys_path ? std::fopen(sys_path, "rb") : nullptr;
+  std::FILE* f = sys_path ? plat_fopen_regular(sys_path, nullptr) : nullptr;
   VarReadReport report = var_read_stream(f);
   if (f) std::fclose(f);
   return report;

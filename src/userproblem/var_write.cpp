@@ -8,6 +8,7 @@
 #include "files/files.h"
 #include "files/iob.h"
 #include "problem/problem.h"
+#include "platform/regular_file.h"
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
@@ -98,7 +99,7 @@ int var_read(menu_rec*) {
   const char* name = get_file_name("*.VAR", 0);
   if (!name) return MR_REDRAW;
   const std::string chosen = name;
-  std::FILE* f = std::fopen(file_sys_path(chosen).c_str(), "rb");
+  std::FILE* f = plat_fopen_regular(file_sys_path(chosen).c_str(), nullptr);
   if (!f) {
     box_file(read_title, "Cannot open the file <%s>.\0Не удаётся открыть файл <%s>."_cp, chosen.c_str());
     return MR_REDRAW;

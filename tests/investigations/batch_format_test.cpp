@@ -146,7 +146,7 @@ TEST(BatchFormat, CsvNumbersAreShortestAndNpyHoldsTheirBits) {
 }
 
 // A .npy header names its row count, so it needs a file to write it back
-// into; and the resonance report is a table of its own.
+// into; and the resonance report and the mode table are tables of their own.
 TEST(BatchFormat, NpyRefusedWhereItCannotBeWritten) {
   BatchOptions b;
   ASSERT_TRUE(batch_option("--batch=eigens", b));
@@ -155,9 +155,12 @@ TEST(BatchFormat, NpyRefusedWhereItCannotBeWritten) {
   EXPECT_EQ(batch_main(b), 2);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("--format=npy needs --out=FILE"),
             std::string::npos);
-  const BatchResult r = run_batch("resonances", {"--format=npy"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.errors.find("resonance report is CSV"), std::string::npos) << r.errors;
+  for (const char* table : {"resonances", "modes"}) {
+    const BatchResult r = run_batch(table, {"--format=npy"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find(std::string("the ") + table + " table is CSV"), std::string::npos)
+        << r.errors;
+  }
   const BatchResult bad = run_batch("eigens", {"--format=xls"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.errors.find("csv|npy"), std::string::npos) << bad.errors;

@@ -92,6 +92,29 @@ TEST_F(Interactive, OverflowCancelKeepsThePointsBeforeIt) {
   EXPECT_EQ(cur_problem->results_ready[INV_DYNAMICS], 1);
 }
 
+// A response that is not finite is an overflow too: Fmult = 1e307 gives
+// |X| = 1e307 / |4 - w^2 + 0.01 i w|, finite on 1.9..2.1 until the
+// denominator falls below 0.056 near w = 2, infinite there. "Cancel" keeps
+// the points before the first infinite one.
+TEST_F(Interactive, HarmonicsOverflowCancelKeepsThePointsBeforeIt) {
+  install_oscillator({1, 0.01, 4});
+  cur_problem->Fmult = 1e307;
+  cur_problem->range_start[INV_HARMONICS] = 1.9;
+  cur_problem->range_end[INV_HARMONICS] = 2.1;
+  cur_problem->points[INV_HARMONICS] = 21;
+  keys({'C'});
+  harm_run();
+  const int k = cur_problem->points[INV_HARMONICS];
+  ASSERT_GT(k, 1);
+  ASSERT_LT(k, 21);
+  EXPECT_GT(arg_array[k], 1.95);  // the first point not kept
+  EXPECT_LE(arg_array[k], 2.0);
+  for (int p = 0; p < k; ++p)
+    EXPECT_TRUE(std::isfinite(std::hypot(result1[0][0][p], result2[0][0][p]))) << p;
+  EXPECT_EQ(cur_problem->results_ready[INV_HARMONICS], 1);
+  cur_problem->Fmult = 1;
+}
+
 TEST_F(Interactive, EigenValuesNowListsTheCurrentPointAndKeepsTheRange) {
   install_oscillator({2, 0.4, 18});
   cur_problem->points[1] = 40;
@@ -212,7 +235,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   menu_rec* h = menu_create(4, 40, "Harmonics", "Harmonics", "STDVERT");
   menu_rec* d = menu_create(4, 47, "Dynamics", "Dynamics", "STDVERT");
   investigation_items(e, h, d);
-  EXPECT_EQ(e->count, 6);
+  EXPECT_EQ(e->count, 7);
   EXPECT_EQ(h->count, 8);
   EXPECT_EQ(d->count, 8);
   struct Expect {
@@ -224,7 +247,8 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   };
   const Expect items[] = {
       {e, 0, "Parameters...", 'p', "Eigens\\Parametr"}, {e, 1, "Run", 'r', "Eigens\\Run"},
-      {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},      {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
+      {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},
+      {e, 6, "Follow Modes: Off", 'f', "Eigens\\Track"},  {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
       {h, 6, "Eigen Values", 'e', "_Eigens"},           {h, 7, "Resonances", 'n', "Harm\\Resonances"},
       {d, 4, "SavePictures...", 's', "Dyna\\Save"},
       {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
@@ -250,6 +274,14 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   EXPECT_STREQ(item_at(d, 6)->text, "Argument is X[1]");
   d->cur_item->action(d);
   EXPECT_STREQ(item_at(d, 6)->text, "Argument is TIME");
+  // The mode-following switch: its flag and its text, and back.
+  e->cur_item = item_at(e, 6);
+  e->cur_item->action(e);
+  EXPECT_EQ(eigen_track_modes, 1);
+  EXPECT_STREQ(item_at(e, 6)->text, "Follow Modes: On ");
+  e->cur_item->action(e);
+  EXPECT_EQ(eigen_track_modes, 0);
+  EXPECT_STREQ(item_at(e, 6)->text, "Follow Modes: Off");
   menu_free_all();
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
+#include <vector>
 
 #include "investigations/investigations.h"
 #include "problem/problem.h"
@@ -227,4 +229,32 @@ TEST(DynRun, OverflowWarnedOnceAndTheRunGoesOn) {
   EXPECT_LT(x_last, 0.6 * std::exp(10 * h * 99));
 }
 
+}  // namespace
+
+namespace {
+// A state or result that is not a finite number is an overflow, in every
+// investigation: told once on standard error, and the run goes on as after
+// "Ignore" (the rows are written).
+TEST(Runs, NonFiniteResultsAreAnOverflow) {
+  struct Case { const char* investigation; std::vector<std::string> options; };
+  const Case cases[] = {
+      {"eigens", {"--variant=mech:2", "--range=1e308:5:10"}},
+      {"harmonics", {"--variant=mech:1", "--mult=1e308"}},
+      {"harmonics", {"--variant=mech:1", "--range=1e308:5:10"}},
+      {"dynamics", {"--variant=mech:1", "--init=1e308,0,0,0"}},
+      {"dynamics", {"--variant=mech:1", "--range=1e308:5:10"}},
+      {"dynamics", {"--variant=mech:1", "--mult=1e308", "--rhs=9"}},
+      {"dynamics", {"--variant=mech:1", "--init=1e308,0,0,0", "--exact"}},
+  };
+  for (const Case& c : cases) {
+    std::string shown = c.investigation;
+    for (const std::string& o : c.options) shown += " " + o;
+    const BatchResult r = run_batch(c.investigation, c.options);
+    EXPECT_EQ(r.status, 0) << shown;
+    const auto first = r.errors.find(" Overflow may happens.");
+    EXPECT_NE(first, std::string::npos) << shown << ": " << r.errors;
+    EXPECT_EQ(r.errors.find(" Overflow may happens.", first + 1), std::string::npos) << shown;
+    EXPECT_FALSE(r.rows.empty()) << shown;
+  }
+}
 }  // namespace

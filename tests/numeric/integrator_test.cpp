@@ -197,7 +197,7 @@ TEST(DynOverflow, Threshold) {
   EXPECT_EQ(dyn_overflow(2, big), 1);
   EXPECT_EQ(dyn_overflow(2, below), 0);
   const double nan[3] = {NAN, 0, 0};
-  EXPECT_EQ(dyn_overflow(3, nan), 0);
+  EXPECT_EQ(dyn_overflow(3, nan), 1);  // a state that is not finite overflowed
   const double inf[1] = {INFINITY};
   EXPECT_EQ(dyn_overflow(1, inf), 1);
 }

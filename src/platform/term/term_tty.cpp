@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "platform/keycodes.h"
+#include "platform/safe_write.h"
 
 namespace {
 // Pops the kitty flags, resets modifyOtherKeys, metaSendsEscape, the mouse
@@ -92,6 +93,7 @@ void notify(char c) {
 // returns, then meets the default action (a fault simply recurs).
 void on_ending_signal(int sig) {
   restore_now();
+  plat_save_unlink_held();  // a save under way leaves no hidden file behind
   raise(sig);
 }
 
