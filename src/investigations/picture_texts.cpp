@@ -9,6 +9,7 @@
 #include "problem/problem.h"
 #include "problem/vary.h"
 #include "tui/core.h"
+#include "tui/row_text.h"
 
 namespace {
 // Today's date as "MM/DD/YY" with zeros for blanks.
@@ -27,6 +28,16 @@ void side_line(const char* text) {
   p.text_y = int16_t(p.text_y + plot_ctx->ch_height);
 }
 
+// "NAME = value": six decimals while they show the value, else the exponent
+// form (the column holds no more than 13 characters of a number).
+void parameter_line(char* line, const char* name, double value) {
+  RowText row = row_begin(line, LINE);
+  row_add(row, "%s = ", name);
+  char number[16];
+  number_fit(number, value, 13, 6, false, 2);
+  row_add(row, "%s", number);
+}
+
 void parameter_lines(int k) {
   const problem_rec& pr = *cur_problem;
   char line[LINE];
@@ -37,7 +48,7 @@ void parameter_lines(int k) {
     else if (k == INV_EIGENS && i == pr.varparnum)
       std::snprintf(line, LINE, lang_text("%s is ARGUMENT.\0Аргумент <%s>"_cp), name);
     else
-      std::snprintf(line, LINE, "%s = %lf", name, pr.Par_Value[i]);
+      parameter_line(line, name, pr.Par_Value[i]);
     side_line(line);
   }
 }
@@ -53,19 +64,25 @@ void varying_lines(int k) {
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
-    std::snprintf(line, LINE, "%d/. %10.4lf", s + 1, cur_problem->Par_Value[vary_par]);
+    RowText row = row_begin(line, LINE);
+    row_add(row, "%d/. ", s + 1);
+    row_number(row, 10, cur_problem->Par_Value[vary_par], 4, false, 2);
     side_line(line);
   }
   vary_end();
 }
 }  // namespace
 
+void picture_prompt() {
+  if (!plot_skip_pauses) plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+}
+
 void picture_fixed_texts(const char* title) {
   plot_select_panel(PANEL_SCREEN, 1, title);
   plot_panel_message(PANEL_PRODUCT, "  VIBE");
   plot_panel_message(PANEL_MESSAGE, " O K");
   plot_panel_message(PANEL_PROBLEM, cur_problem->Problem_Name);
-  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  picture_prompt();
   plot_select_panel(PANEL_XDIGITS, 1, nullptr);
   plot_select_panel(PANEL_YDIGITS, 1, nullptr);
   plot_select_panel(PANEL_SIDE, 1, nullptr);

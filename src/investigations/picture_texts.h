@@ -4,6 +4,10 @@
 
 inline const char* const press_any_key = "  Press Any KEY\0 Нажмите пробел"_cp;
 
+// "Press Any KEY" in the prompt panel, unless the picture is drawn for a
+// file without a screen (its pauses skipped): a document shows no prompt.
+void picture_prompt();
+
 // Picture title, product name, " O K", problem name and prompt; the digit,
 // side and plot panels cleared, the plot panel current.
 void picture_fixed_texts(const char* title);

@@ -170,7 +170,7 @@ void draw_curve(const Picture& p, const double* x, const double* y, const char* 
   std::snprintf(text, LINE, lang_text(label), i + 1);
   if (vary_on) std::snprintf(text + std::strlen(text), LINE, "%s", vary_label2());
   plot_panel_message(PANEL_STATUS, text);
-  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  picture_prompt();
   if (plot_pause() == 27) sol_step = 0;  // no more pauses until the next choice
   plot_panel_colors[PANEL_PLOT][1] = int16_t(p.curve_color);
   plot_curve(p.points, x, y);
@@ -220,13 +220,15 @@ void final_pause(int k, const std::string& file, bool exact) {
   const bool note = k == INV_HARMONICS && resonance_status_note(message, LINE);
   const std::size_t plain = std::strlen(message);
   // The panel holds 52 characters: the Dynamics line names its two keys short.
-  if (k == INV_DYNAMICS && exact)
+  // A picture drawn for a file has no pause to name.
+  const bool pauses = !plot_skip_pauses;
+  if (pauses && k == INV_DYNAMICS && exact)
     std::snprintf(message + plain, LINE, "%s", lang_text(exact_hint));
-  else if (!note)
+  else if (pauses && !note)
     std::snprintf(message + plain, LINE, "%s",
                   lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
   plot_panel_message(PANEL_STATUS, message);
-  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  picture_prompt();
   if (!dyn_exact_key(plot_pause()) || k != INV_DYNAMICS || !exact) return;
   dyn_exact_overlay();
   std::snprintf(message + plain, LINE, "%s",

@@ -11,6 +11,7 @@
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
+#include "tui/row_text.h"
 #include "tui/window.h"
 #include "userproblem/dict.h"
 
@@ -67,7 +68,9 @@ int confirm_window() {
   w_text_win(win, 2, 3,
              lang_text(" Step number    Parameter value \0 номер шага   значение параметра"_cp));
   for (int i = 0; i < vary_count && i < VARY_MAX; ++i) {
-    std::snprintf(line, sizeof line, "%2d/.     %10.4lf", i + 1, vary_values[i]);
+    RowText row = row_begin(line, sizeof line);
+    row_add(row, "%2d/.     ", i + 1);
+    row_number(row, 10, vary_values[i], 4, false, 2);
     w_text_win(win, 3 + i, 8, line);
   }
   w_show(win);

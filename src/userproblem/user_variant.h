@@ -60,7 +60,12 @@ void uv_params_to_dict();
 int uv_compile_check(const char* text);
 // Compiles every expression: the count of texts with an error. Clean: state
 // tested. With errors every compiled form is discarded.
-int uv_compile_all();
+// The first text that failed: its matrix (0 A, 1 B, 2 C), its element in
+// row order of the upper triangle, and the expression language's error code.
+struct UvCompileFailure {
+  int matrix = -1, element = -1, code = 0;
+};
+int uv_compile_all(UvCompileFailure* first = nullptr);
 void uv_free_compiled();
 void uv_check_complete();  // state entered when all three matrices are clean
 
@@ -78,4 +83,7 @@ void uv_first_mechanics();
 bool uv_select_core(bool quiet);
 // uv_test without the menu items: compiles, and on errors goes back to the
 // first mechanics variant. -> the number of texts with an error.
-int uv_test_core();
+int uv_test_core(UvCompileFailure* first = nullptr);
+// uv_test_core with its result told in a box: the first failing matrix and
+// element with its error, or (say_passed) "Test passed". -> the error count.
+int uv_test_told(bool say_passed);

@@ -101,13 +101,13 @@ int uv_edit_current(menu_rec* menu) {
 
 int uv_test(menu_rec*) {
   if (user_variant.uv_state < UV_ENTERED) return MR_REDRAW;
-  uv_items(uv_test_core() == 0 ? 1 : -1);
+  uv_items(uv_test_told(true) == 0 ? 1 : -1);
   return MR_REDRAW;
 }
 
 int uv_select(menu_rec* menu) {
   menu_item* self = menu ? menu->cur_item : nullptr;
-  if (user_variant.uv_state == UV_ENTERED) uv_test(menu);
+  if (user_variant.uv_state == UV_ENTERED) uv_items(uv_test_told(false) == 0 ? 1 : -1);
   if (user_variant.uv_state != UV_TESTED) {
     if (self) self->flags = int16_t(self->flags | MI_DISABLED);
     return MR_REDRAW;

@@ -123,7 +123,7 @@ int var_write(menu_rec* menu) {
     if (menu && menu->cur_item) menu->cur_item->flags |= MI_DISABLED;
     return MR_REDRAW;
   }
-  if (user_variant.uv_state == UV_ENTERED && uv_test_core() != 0) {
+  if (user_variant.uv_state == UV_ENTERED && uv_test_told(false) != 0) {
     uv_items(-1);
     return MR_REDRAW;
   }

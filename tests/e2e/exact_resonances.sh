@@ -27,7 +27,7 @@ check "1..9: the listing names the eigen frequencies" \
 check "1..9: the picture's status line says so" svg_has h/vibe-001.svg "No eigen freq. in 1..9: 0.3434 0.6507"
 check "0.2..1.5: a peak of X[1] at 0.3438 near 0.3434" has h/S-peaks.txt "X[1]   1   0.343756"
 check "0.2..1.5: a peak of X[1] at 0.6518 near 0.6507" has h/S-peaks.txt "X[1]   1   0.651850"
-check "0.2..1.5: the peaks have their bandwidth and Q" has h/S-peaks.txt "1.3562e-02     25.3"
+check "0.2..1.5: the peaks have their bandwidth and Q" has h/S-peaks.txt "1.3562e-02      25.3"
 check "0.2..1.5: no note in the listing" bash -c "! grep -q 'No eigen' h/S-peaks.txt"
 check "0.2..1.5: the usual final message" svg_has h/vibe-002.svg "* FINAL PAUSE *"
 
