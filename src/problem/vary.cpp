@@ -83,6 +83,10 @@ int confirm_window() {
 }  // namespace
 
 // ---- switches ------------------------------------------------------------------------
+void vary_item_show() {
+  if (menu_item* item = vary_item()) item->text = vary_item_text();
+}
+
 const char* vary_item_text() {
   return lang_text(vary_on == 1 ? "Varying  mode ON  \0Варьирование ВКЛ. "_cp
                                 : "Varying  mode OFF \0Варьирование ВЫКЛ."_cp);

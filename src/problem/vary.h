@@ -58,6 +58,7 @@ int vary_toggle(int flag);
 int friction_toggle_menu(menu_rec* menu);
 int vary_toggle_menu(menu_rec* menu);
 const char* vary_item_text();  // for the present state, current language
+void vary_item_show();         // the varying-mode item shows the present state
 
 // ---- the curve-set loop --------------------------------------------------------------
 // 0 go; 1 nothing to do; 2 fewer than two values; 3 the Eigens argument is

@@ -18,6 +18,7 @@
 #include "graphics/plot.h"
 #include "graphics/screen_image.h"
 #include "investigations/results_display.h"
+#include "investigations/picture_texts.h"
 #include "numeric/dyn_system.h"
 #include "numeric/integrator.h"
 #include "platform/platform.h"
@@ -508,5 +509,38 @@ TEST_F(ResultsShow, ForcingShapeZeroIsAFlatZeroLine) {
     ASSERT_TRUE(to_screen(u, 0.0, sx, sy));
     EXPECT_TRUE(lit_near(sx, sy)) << u;
   }
+}
+}  // namespace
+
+namespace {
+// The parameter rows of the side column and of a PLOT file's text column
+// keep their width for any value: the exponent form takes over where six
+// (four) decimals would overrun or show no digit of the value.
+TEST(ParameterRows, FitTheirColumnForAnyValue) {
+  struct Case { double value; const char* parameter; const char* vary; };
+  const Case cases[] = {
+      {18.0, "K = 18.000000", "1/.    18.0000"},
+      {0.05, "K = 0.050000", "1/.     0.0500"},
+      {-3.0, "K = -3.000000", "1/.    -3.0000"},
+      {1e12, "K = 1.000000e+12", "1/. 1.0000e+12"},
+      {-1e12, "K = -1.000000e+12", "1/. -1.000e+12"},
+      {1e-7, "K = 1.000000e-07", "1/. 1.0000e-07"},
+      {1e308, "K = 1.000000e+308", "1/. 1.000e+308"},
+  };
+  for (const Case& c : cases) {
+    char line[80];
+    picture_parameter_line(line, sizeof line, "K", c.value);
+    EXPECT_STREQ(line, c.parameter) << c.value;
+    picture_vary_line(line, sizeof line, 1, c.value);
+    EXPECT_STREQ(line, c.vary) << c.value;
+    picture_parameter_line(line, 8, "K", c.value);  // a short buffer cuts the row
+    EXPECT_EQ(std::strlen(line), 7u) << c.value;
+  }
+  // in the side column of 18 characters a long name leaves the number less
+  char line[80];
+  picture_parameter_line(line, sizeof line, " g   ", 9.81e20, 18);
+  EXPECT_STREQ(line, " g    = 9.8100e+20");
+  picture_parameter_line(line, sizeof line, " g   ", 9.81, 18);
+  EXPECT_STREQ(line, " g    = 9.810000");
 }
 }  // namespace
