@@ -16,14 +16,13 @@ constexpr To bits_as(const From& from) {
   return __builtin_bit_cast(To, from);
 }
 
-// v as "%.17g" writes it, at `at` (room for 25 characters); the end.
-inline char* put_g17(char* at, double v) {
-#if defined(__EMSCRIPTEN__)
-  return at + std::snprintf(at, 25, "%.17g", v);
-#else
-  return std::to_chars(at, at + 25, v, std::chars_format::general, 17).ptr;
-#endif
-}
+// The shortest form of v that reads back to the same double, as
+// std::to_chars(first, last, v) writes it (fixed or scientific, whichever is
+// shorter, fixed on a tie); the end, or null when it does not fit.
+char* put_shortest(char* first, char* last, double v);
+// The same built from printf and strtod, for libraries without a
+// floating-point std::to_chars (tested against it where it exists).
+char* put_shortest_printf(char* first, char* last, double v);
 
 // posix_spawnp, or ENOSYS where no process can be started (a browser).
 inline int spawn_program(pid_t* pid, const char* file, const posix_spawn_file_actions_t* actions,
