@@ -48,10 +48,17 @@ char* put_shortest_printf(char* first, char* last, double v) {
                     (exp10 < 0 ? "-" : "+");
   const std::string x = std::to_string(std::abs(exp10));
   sci += (x.size() < 2 ? "0" : "") + x;
-  // Fixed: the digits with the point placed, zeros added where needed.
+  // Fixed: the digits with the point placed; a whole number as its exact
+  // value (as %.0f writes it: as many digits as the shortest form padded).
   std::string fixed;
-  if (exp10 >= p - 1) fixed = digits + std::string(std::size_t(exp10 - (p - 1)), '0');
-  else if (exp10 >= 0) fixed = digits.substr(0, std::size_t(exp10 + 1)) + "." + digits.substr(std::size_t(exp10 + 1));
-  else fixed = "0." + std::string(std::size_t(-exp10 - 1), '0') + digits;
+  if (exp10 >= p - 1) {
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(v));
+    fixed = whole;
+  } else if (exp10 >= 0) {
+    fixed = digits.substr(0, std::size_t(exp10 + 1)) + "." + digits.substr(std::size_t(exp10 + 1));
+  } else {
+    fixed = "0." + std::string(std::size_t(-exp10 - 1), '0') + digits;
+  }
   return put_text(first, last, sign + (fixed.size() <= sci.size() ? fixed : sci));
 }
