@@ -200,7 +200,7 @@ bool may_replace(const std::string& name) {
   w_text_win(win, 0, 2, formatted("File <%s> exists. Replace it?\0Файл <%s> уже есть. Заменить его?"_cp, shown).c_str());
   w_show(win);
   const char* buttons[] = {lang_text(" No \0 Нет "_cp), lang_text(" Yes \0 Да "_cp), nullptr};
-  const int choice = menu_simple(win, 2, 20, buttons, 1);
+  const int choice = menu_simple(win, 2, 20, buttons, 1);  // "No" first: Enter loses nothing
   w_close(win);
   return choice == 1;  // Esc is "No"
 }
@@ -303,8 +303,8 @@ void demo_record_key(int key) {
     if (st > 0 && w_is_open(st)) w_text_win_attr(st, 0, 0, "     ", -1);
     msg_box(record_name.c_str(),
             written ? lang_text("End of demo session recording.\0Запись сеанса закончена."_cp)
-                    : lang_text("The recording could not be written (is the disk full?); an old file of that name is kept.\0"
-                                "Запись не удалась (диск заполнен?); прежний файл с этим именем сохранён."_cp));
+                    : lang_text("Recording not written (disk full?); the old file is kept.\0"
+                                "Запись не сохранена (диск полон?); старый файл цел."_cp));
   } else if (!written) {
     std::fprintf(stderr, "%s\n", lang_text("The demo recording could not be written.\0Запись демонстрации не удалась."_cp));
   }

@@ -211,7 +211,7 @@ int plot_save_item(menu_rec*) {
   progress_win = -1;
   if (!written)
     msg_box(lang_text("Error\0Ошибка"_cp),
-            lang_text("The file cannot be written; an old file of that name is kept.\0"
-                      "Файл не записан; прежний файл с этим именем сохранён."_cp));
+            lang_text("The file is not written; an old one is kept.\0"
+                      "Файл не записан; старый файл цел."_cp));
   return 256;
 }
