@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   }
   if (cl.batch.on || !cl.batch.options.empty()) {
     plat_options.backend = "headless";  // no screen, no dialogs
+    // Pictures made in batch are for documents: they carry today's date.
+    if (!cl.clock_given) plat_options.clock_real = true;
     if (!plat_open(error)) {
       std::fprintf(stderr, "vibe: %s\n", error.c_str());
       return 2;

@@ -44,7 +44,8 @@ bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
   if (value_of(a, "--sound-log", v))
     return non_empty("--sound-log", v, error) && (o.sound_log = v, true);
   if (value_of(a, "--clock", v))
-    return check_value("--clock", v, error, {"fixed", "real"}) && (o.clock_real = v == "real", true);
+    return check_value("--clock", v, error, {"fixed", "real"}) &&
+           (o.clock_real = v == "real", cl.clock_given = true);
   if (value_of(a, "--data", v)) return non_empty("--data", v, error) && (o.data_dir = v, true);
   if (value_of(a, "--term-graphics", v))
     return check_value("--term-graphics", v, error, {"kitty", "sixel", "iterm", "symbols", "blocks"}) &&
@@ -102,7 +103,8 @@ const char* usage_text() {
          "  --keys=SCRIPT                   headless: key script file, - for stdin\n"
          "  --snap=PREFIX                   headless: prefix of snapshot files\n"
          "  --sound-log=FILE                headless: log tones as 'HZ MS' lines\n"
-         "  --clock=fixed|real              headless: virtual clock start (default fixed)\n"
+         "  --clock=fixed|real              headless: virtual clock start (default fixed;\n"
+         "                                  batch: real, for the pictures' date)\n"
          "  --term-graphics=kitty|sixel|iterm|symbols|blocks  term: how pictures are shown\n"
          "  --batch=eigens|harmonics|dynamics|resonances|modes  run one investigation,\n"
          "      write CSV (resonances: the Harmonics run's peaks; modes: the Eigens\n"

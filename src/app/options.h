@@ -10,6 +10,7 @@ struct CommandLine {
   std::vector<std::string> args;  // args[0] is the program name
   bool show_help = false, show_version = false;
   BatchOptions batch;  // --batch=... and its options
+  bool clock_given = false;  // --clock=...: else batch runs on the real clock
   std::string plot_to, plot_out;  // --plot-to=svg|png --out=FILE: render a PLOT file
 };
 

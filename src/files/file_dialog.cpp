@@ -39,6 +39,15 @@ bool is_pattern(const std::string& text) {
   return last.empty() || last.find_first_of("*?") != std::string::npos;
 }
 
+// A bare name typed over a template goes into the template's directory.
+std::string in_shown_directory(const std::string& shown, const std::string& typed) {
+  const std::size_t slash = shown.rfind('/');
+  if (slash == std::string::npos || typed.empty() || typed.find('/') != std::string::npos ||
+      !is_pattern(shown))
+    return typed;
+  return shown.substr(0, slash + 1) + typed;
+}
+
 // A long name keeps its end, so that the box fits on the screen.
 void warn(const char* pair, std::string name) {
   name = file_grid_name(name);
@@ -100,8 +109,11 @@ const char* get_file_name(const char* pattern, int new_file) {
   const int win = w_open(5, 20, 7, 52, title);
   const char* answer = nullptr;
   while (win > 0) {
-    std::string text = start_text(pattern);
-    if (file_field_edit(win, 0, 0, text, FIELD_CHARS, FIELD_WIDTH) != key::enter) break;
+    const std::string shown = start_text(pattern);
+    std::string text = shown;
+    if (file_field_edit(win, 0, 0, text, FIELD_CHARS, FIELD_WIDTH, is_pattern(shown)) != key::enter)
+      break;
+    text = in_shown_directory(shown, text);
     const Verdict v = judge(text, new_file);
     if (v == Verdict::take) {
       result = text;

@@ -8,7 +8,8 @@
 #include "tui/core.h"
 #include "tui/form.h"
 
-int file_field_edit(int win, int row, int col, std::string& text, int buf_len, int width) {
+int file_field_edit(int win, int row, int col, std::string& text, int buf_len, int width,
+                    bool replace_first) {
   std::vector<char> buffer(std::size_t(buf_len) + 1, ' ');
   std::memcpy(buffer.data(), text.data(), std::min<std::size_t>(text.size(), std::size_t(buf_len)));
   buffer[std::size_t(buf_len)] = '\0';
@@ -18,7 +19,7 @@ int file_field_edit(int win, int row, int col, std::string& text, int buf_len, i
   if (!form) return key::esc;
   int key = key::esc;
   if (get_create(form, win, row, col, buffer.data(), picture.c_str(), nullptr, nullptr, nullptr, -1,
-                 -1, width, GF_TEXT, nullptr, nullptr) == 0)
+                 -1, width, replace_first ? GF_TEXT | GF_CLEAR : GF_TEXT, nullptr, nullptr) == 0)
     key = gets_read(form);
   gets_free(form);
   kz_free(form);

@@ -2,9 +2,11 @@
 // opened beside it, and searched by topic name.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "help/help.h"
 #include "help/help_internal.h"
@@ -57,6 +59,33 @@ std::string beside(const char* index_name, const char* file_name) {
   return (std::filesystem::path(index_name).parent_path() / p).string();
 }
 
+// The topics of a group (records 1 to count - 1, each with its offset and
+// line count) cover the text exactly: taken in order of offset, the first
+// starts the file, each one's lines end where the next one starts, the last
+// one's at the end of the file. The stream is left at its start.
+bool topics_tile_text(FILE* text, const help_rec* all, int count) {
+  std::string bytes;
+  char block[65536];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, text)) > 0;) bytes.append(block, got);
+  const bool read_whole = !std::ferror(text);
+  std::rewind(text);
+  if (!read_whole) return false;
+  std::vector<const help_rec*> topics;
+  for (int t = 1; t < count; ++t) topics.push_back(&all[t]);
+  std::sort(topics.begin(), topics.end(),
+            [](const help_rec* a, const help_rec* b) { return a->value < b->value; });
+  std::size_t at = 0;
+  for (const help_rec* t : topics) {
+    if (t->value < 0 || std::size_t(t->value) != at || t->count < 1) return false;
+    for (int line = 0; line < t->count; ++line) {
+      const std::size_t end = bytes.find('\n', at);
+      if (end == std::string::npos) return false;
+      at = end + 1;
+    }
+  }
+  return at == bytes.size();
+}
+
 // Reads group i; 0, or the warning number.
 int read_group(Reading& r, const char* index_name, int i) {
   help_index_rec* x = r.result;
@@ -72,7 +101,7 @@ int read_group(Reading& r, const char* index_name, int i) {
   x->streams[i] = text;
   struct stat st {};
   if (fstat(fileno(text), &st) != 0) return 14;
-  if (head->value != int32_t(uint32_t(st.st_mtime))) return 15;
+  const bool same_stamp = head->value == int32_t(uint32_t(st.st_mtime));
   if (std::fseek(r.index, at, SEEK_SET) != 0) return 16;
   const int16_t count = head->count;
   auto* all = static_cast<help_rec*>(kz_alloc(size_t(count), sizeof(help_rec)));
@@ -81,6 +110,8 @@ int read_group(Reading& r, const char* index_name, int i) {
   x->groups[i] = all;
   if (!read_records(r.index, all, count)) return 18;
   all[0].count = count;  // the file record read again holds the same count
+  // A copy without time stamps is no stale index: the text decides.
+  if (!same_stamp && !topics_tile_text(text, all, count)) return 15;
   return 0;
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "problem/results.h"
 #include "problem/vary.h"
 #include "tui/core.h"
+#include "tui/row_text.h"
 #include "tui/window.h"
 
 namespace {
@@ -116,15 +117,18 @@ void side_figures() {
   char line[40];
   picture_side_more(" ");
   picture_side_more(lang_text("Exact: error/ampl.\0Точное: ошибка/ампл"_cp));
-  for (int i = 0; i < f.n; ++i) {
-    std::snprintf(line, sizeof line, " X[%d] %10.3e", i + 1, f.x_err[i]);
-    picture_side_more(line);
-    std::snprintf(line, sizeof line, " V[%d] %10.3e", i + 1, f.v_err[i]);
-    picture_side_more(line);
-  }
+  for (int i = 0; i < f.n; ++i)
+    for (int part = 0; part < 2; ++part) {
+      RowText row = row_begin(line, sizeof line);
+      row_add(row, " %c[%d] ", part == 0 ? 'X' : 'V', i + 1);
+      row_number(row, 10, part == 0 ? f.x_err[i] : f.v_err[i], 3);
+      picture_side_more(line);
+    }
   if (!f.has_drift) return;
   picture_side_more(lang_text("Energy drift:\0Дрейф энергии:"_cp));
-  std::snprintf(line, sizeof line, "      %+10.3e", f.drift);
+  RowText row = row_begin(line, sizeof line);
+  row_add(row, "      ");
+  row_number(row, 10, f.drift, 3, true);
   picture_side_more(line);
 }
 }  // namespace

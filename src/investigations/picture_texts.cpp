@@ -1,4 +1,5 @@
 // The fixed texts and the side column of a result picture.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "problem/problem.h"
 #include "problem/vary.h"
 #include "tui/core.h"
+#include "tui/row_text.h"
 
 namespace {
 // Today's date as "MM/DD/YY" with zeros for blanks.
@@ -19,6 +21,12 @@ void date_now(char* buffer) {
 
 constexpr int LINE = 80;
 int16_t side_next_y = 0;  // where a line added after the side texts goes
+
+// The characters a line of the side column holds.
+int side_columns() {
+  const PlotPanel& p = plot_ctx->panels[PANEL_SIDE];
+  return (p.right - p.left + 1) / plot_ctx->ch_width;
+}
 
 // Writes one line of the side column, under the one before.
 void side_line(const char* text) {
@@ -37,7 +45,7 @@ void parameter_lines(int k) {
     else if (k == INV_EIGENS && i == pr.varparnum)
       std::snprintf(line, LINE, lang_text("%s is ARGUMENT.\0Аргумент <%s>"_cp), name);
     else
-      std::snprintf(line, LINE, "%s = %lf", name, pr.Par_Value[i]);
+      picture_parameter_line(line, LINE, name, pr.Par_Value[i], side_columns());
     side_line(line);
   }
 }
@@ -53,19 +61,44 @@ void varying_lines(int k) {
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
-    std::snprintf(line, LINE, "%d/. %10.4lf", s + 1, cur_problem->Par_Value[vary_par]);
+    picture_vary_line(line, LINE, s + 1, cur_problem->Par_Value[vary_par]);
     side_line(line);
   }
   vary_end();
 }
 }  // namespace
 
+void picture_prompt() {
+  if (!plot_skip_pauses) plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+}
+
+void picture_parameter_line(char* line, int size, const char* name, double value, int columns) {
+  RowText row = row_begin(line, size);
+  row_add(row, "%s = ", name);
+  const int width = columns > 0 ? std::clamp(columns - row.used, 6, 13) : 13;
+  char number[16];
+  number_fit(number, value, width, 6, false, 2);
+  row_add(row, "%s", number);
+}
+
+void picture_vary_line(char* line, int size, int step, double value) {
+  RowText row = row_begin(line, size);
+  row_add(row, "%d/. ", step);
+  row_number(row, 10, value, 4, false, 2);
+}
+
+void picture_figure_line(char* line, int size, const char* label, double value) {
+  RowText row = row_begin(line, size);
+  row_add(row, "%s", label);
+  row_number(row, 10, value, 4, false, 2);
+}
+
 void picture_fixed_texts(const char* title) {
   plot_select_panel(PANEL_SCREEN, 1, title);
   plot_panel_message(PANEL_PRODUCT, "  VIBE");
   plot_panel_message(PANEL_MESSAGE, " O K");
   plot_panel_message(PANEL_PROBLEM, cur_problem->Problem_Name);
-  plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+  picture_prompt();
   plot_select_panel(PANEL_XDIGITS, 1, nullptr);
   plot_select_panel(PANEL_YDIGITS, 1, nullptr);
   plot_select_panel(PANEL_SIDE, 1, nullptr);

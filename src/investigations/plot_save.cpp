@@ -82,12 +82,12 @@ void parameter_lines(int k) {
     if (i < names) {
       if (vary_on && i == vary_par) std::snprintf(t, sizeof t, "%s is VARYING.", p.Par_Name[i]);
       else if (k == INV_EIGENS && i == p.varparnum) std::snprintf(t, sizeof t, "%s is ARGUMENT.", p.Par_Name[i]);
-      else std::snprintf(t, sizeof t, "%s = %lf", p.Par_Name[i], p.Par_Value[i]);
+      else picture_parameter_line(t, sizeof t, p.Par_Name[i], p.Par_Value[i]);
     }
     std::string s = t;
     if (s.size() < 22) s.resize(22, ' ');
     if (vary_on && i < vary_count && vary_done[i]) {
-      std::snprintf(t, sizeof t, "%d/. %10.4lf", i + 1, vary_values[i]);
+      picture_vary_line(t, sizeof t, i + 1, vary_values[i]);
       s += t;
     }
     line(s.c_str());
@@ -97,14 +97,22 @@ void parameter_lines(int k) {
 void rhs_lines(int k) {
   const problem_rec& p = *cur_problem;
   line(lang_text("RHS PARAMETERS := \0Параметры правой части"_cp));
-  for (int i = 0; i < p.nstsv; ++i) linef("Fampl[%d] = %10.4lf\0Fampl[%d] = %10.4lf"_cp, i + 1, p.fampl[i]);
-  linef("Fmult    = %10.4lf\0Fmult    = %10.4lf"_cp, p.Fmult);
+  char t[LINE];
+  for (int i = 0; i < p.nstsv; ++i) {
+    char label[16];
+    std::snprintf(label, sizeof label, "Fampl[%d] = ", i + 1);
+    picture_figure_line(t, sizeof t, label, p.fampl[i]);
+    line(t);
+  }
+  picture_figure_line(t, sizeof t, "Fmult    = ", p.Fmult);
+  line(t);
   if (k == INV_HARMONICS || p.rhsvar == 9) {
-    linef("Fomega   = %10.4lf\0Fomega   = %10.4lf"_cp, p.Fomega);
-    linef("Fphase   = %10.4lf\0Fphase   = %10.4lf"_cp, p.Fphase);
+    picture_figure_line(t, sizeof t, "Fomega   = ", p.Fomega);
+    line(t);
+    picture_figure_line(t, sizeof t, "Fphase   = ", p.Fphase);
+    line(t);
     return;
   }
-  char t[LINE];
   std::snprintf(t, sizeof t, "RHS %s %d. %s", lang_text("Variant No.\0Вариант No."_cp), p.rhsvar,
                 p.rhsvar == 0 ? "ZERO" : " ");
   line(t);

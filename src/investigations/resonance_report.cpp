@@ -12,6 +12,7 @@
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
+#include "tui/row_text.h"
 #include "tui/window.h"
 
 namespace {
@@ -130,14 +131,12 @@ void resonance_note(const ResonanceTable& t, char* line, int size) {
   line[0] = '\0';
   if (!t.none_in_range) return;
   const problem_rec& pr = *cur_problem;
-  int used = std::snprintf(
-      line, size_t(size),
-      lang_text(" No eigen frequency in %g..%g; they are:\0 В диапазоне %g..%g нет собств. частот; они:"_cp),
-      pr.range_start[INV_HARMONICS], pr.range_end[INV_HARMONICS]);
-  for (int i = 0; i < t.eigen_count && used > 0 && used < size; ++i)
-    used += std::snprintf(line + used, size_t(size - used), " %.4g", t.eigen[i]);
-  if (t.eigen_count == 0 && used > 0 && used < size)
-    std::snprintf(line + used, size_t(size - used), "%s", lang_text(" none\0 нет"_cp));
+  RowText row = row_begin(line, size);
+  row_add(row,
+          lang_text(" No eigen frequency in %g..%g; they are:\0 В диапазоне %g..%g нет собств. частот; они:"_cp),
+          pr.range_start[INV_HARMONICS], pr.range_end[INV_HARMONICS]);
+  for (int i = 0; i < t.eigen_count; ++i) row_add(row, " %.4g", t.eigen[i]);
+  if (t.eigen_count == 0) row_add(row, "%s", lang_text(" none\0 нет"_cp));
 }
 
 bool resonance_status_note(char* line, int size) {
@@ -145,45 +144,55 @@ bool resonance_status_note(char* line, int size) {
   static ResonanceTable t;
   if (!resonance_table(t) || !t.none_in_range) return false;
   const problem_rec& pr = *cur_problem;
-  int used = std::snprintf(line, size_t(size),
-                           lang_text(" No eigen freq. in %g..%g:\0 Нет собств. частот в %g..%g:"_cp),
-                           pr.range_start[INV_HARMONICS], pr.range_end[INV_HARMONICS]);
-  for (int i = 0; i < t.eigen_count && used > 0 && used < size; ++i)
-    used += std::snprintf(line + used, size_t(size - used), " %.4g", t.eigen[i]);
+  RowText row = row_begin(line, size);
+  row_add(row, lang_text(" No eigen freq. in %g..%g:\0 Нет собств. частот в %g..%g:"_cp),
+          pr.range_start[INV_HARMONICS], pr.range_end[INV_HARMONICS]);
+  for (int i = 0; i < t.eigen_count; ++i) row_add(row, " %.4g", t.eigen[i]);
   return true;
 }
 
 namespace {
-// A figure right-aligned in width: "-" where it does not exist.
-void cell(char* out, int width, const char* format, double value) {
-  char text[32];
-  if (std::isnan(value)) std::snprintf(text, sizeof text, "-");
-  else if (std::isinf(value)) std::snprintf(text, sizeof text, "%s", lang_text("unbounded\0бесконечн."_cp));
-  else std::snprintf(text, sizeof text, format, value);
-  std::snprintf(out, 40, " %*s", width, text);
+// A figure right-aligned in its column after one blank: "-" where it does
+// not exist, the word for an infinite one.
+void figure(RowText& row, int width, int decimals, double value, const char* infinite,
+            bool plus = false, int digits = -1) {
+  row_add(row, " ");
+  if (std::isnan(value)) row_cell(row, width, "-");
+  else if (std::isinf(value)) row_cell(row, width, lang_text(infinite));
+  else row_number(row, width, value, decimals, plus, digits);
 }
 
-void format_row(const ResonanceRow& r, char* line) {
-  int used = std::snprintf(line, LINE, " X[%d] %3d", r.coord + 1, r.set + 1);
+const char* const unbounded = "unbounded\0бесконечн."_cp;
+}  // namespace
+
+void resonance_row(const ResonanceRow& r, char* line, int size) {
+  RowText row = row_begin(line, size);
+  row_add(row, " X[%d] %3d", r.coord + 1, r.set + 1);
   if (r.peak < 0) {
-    std::snprintf(line + used, size_t(LINE - used), "  %s",
-                  lang_text("no peak in the range\0нет пика в диапазоне"_cp));
+    row_add(row, "  %s", lang_text("no peak in the range\0нет пика в диапазоне"_cp));
     return;
   }
-  char c[40];
-  const struct { int width; const char* format; double value; } cells[] = {
-      {10, "%.6f", r.omega}, {11, "%.4e", r.amplitude}, {11, "%.4e", r.bandwidth},
-      {8, "%.1f", r.q},      {10, "%.6f", r.eigen},     {9, "%+.3f%%", 100 * r.distance},
-  };
-  for (const auto& x : cells) {
-    cell(c, x.width, x.format, x.value);
-    used += std::snprintf(line + used, size_t(LINE - used), "%s", c);
+  figure(row, 10, 6, r.omega, unbounded);
+  figure(row, 11, 4, r.amplitude, unbounded);
+  figure(row, 11, 4, r.bandwidth, unbounded);
+  figure(row, 9, 1, r.q, "infinite\0бесконеч."_cp);
+  figure(row, 10, 6, r.eigen, unbounded);
+  if (std::isnan(r.distance)) {
+    figure(row, 9, 3, r.distance, unbounded);
+    return;
   }
+  // a distance in per cent reads best fixed down to its last decimal
+  figure(row, 8, 3, 100 * r.distance, unbounded, true, 1);
+  row_add(row, "%%");
 }
 
-const char* const header =
-    " X[i] set  frequency   amplitude   bandwidth        Q  eigen fr.  distance\0"
-    " X[i] наб    частота   амплитуда      полоса        Q  собств.ч.   отклон."_cp;
+const char* resonance_header() {
+  return lang_text(
+      " X[i] set  frequency   amplitude   bandwidth         Q  eigen fr.  distance\0"
+      " X[i] наб    частота   амплитуда      полоса         Q  собств.ч.   отклон."_cp);
+}
+
+namespace {
 constexpr int PAGE = 13;
 
 // One page of rows from `first`; -> true when the user asked for the next.
@@ -192,9 +201,9 @@ bool show_page(const ResonanceTable& t, int first, const char* note) {
   const int win = w_open(2, 1, 22, 78, lang_text(" Resonances \0 Резонансы "_cp));
   if (win <= 0) return false;
   char line[LINE];
-  w_text_win(win, 1, 1, lang_text(header));
+  w_text_win(win, 1, 1, resonance_header());
   for (int i = first; i < t.count && i < first + PAGE; ++i) {
-    format_row(t.rows[i], line);
+    resonance_row(t.rows[i], line, LINE);
     w_text_win(win, 2 + i - first, 1, line);
   }
   if (note[0]) w_text_win_attr(win, 16, 1, note, window_table[win].select_attr);

@@ -34,6 +34,12 @@ void resonance_note(const ResonanceTable& t, char* line, int size);
 // untouched) when the range holds an eigen frequency or there are no results.
 bool resonance_status_note(char* line, int size);
 
+// One row of the listing under resonance_header(), in the current language:
+// 75 characters for a peak, every figure in its column whatever its size
+// (fixed or exponent form); at most size - 1 characters in any case.
+void resonance_row(const ResonanceRow& r, char* line, int size);
+const char* resonance_header();
+
 // The listing window (the Harmonics menu item). -> 256
 int resonance_list(menu_rec* menu);
 

@@ -8,6 +8,7 @@
 #include "problem/results.h"
 #include "tui/core.h"
 #include "tui/menu.h"
+#include "tui/row_text.h"
 #include "tui/window.h"
 
 namespace {
@@ -32,15 +33,15 @@ void format_line(char* line, int k, int i) {
   // varying mode.
   const int s = 0;
   const double r1 = shown(result1[s][i][0]), r2 = shown(result2[s][i][0]);
+  RowText row = row_begin(line, LINE);
   if (k == INV_EIGENS && cur_problem->friction != 0)
-    std::snprintf(line, LINE, " * %s [ %d ] = ( %g + i* %g )", lang_text(eigen_value), i + 1, r1,
-                  r2);
+    row_add(row, " * %s [ %d ] = ( %g + i* %g )", lang_text(eigen_value), i + 1, r1, r2);
   else if (k == INV_EIGENS)
-    std::snprintf(line, LINE, " * %s [ %d ] =  %g ", lang_text(eigen_value), i + 1, r1);
+    row_add(row, " * %s [ %d ] =  %g ", lang_text(eigen_value), i + 1, r1);
   else if (k == INV_HARMONICS)
-    std::snprintf(line, LINE, " * X [ %d ] = ( %g + I* %g )", i + 1, r1, r2);
+    row_add(row, " * X [ %d ] = ( %g + I* %g )", i + 1, r1, r2);
   else
-    std::snprintf(line, LINE, "%s", lang_text(no_arrays));
+    row_add(row, "%s", lang_text(no_arrays));
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
+#include "tui/row_text.h"
 #include "tui/window.h"
 #include "userproblem/dict.h"
 
@@ -67,7 +68,9 @@ int confirm_window() {
   w_text_win(win, 2, 3,
              lang_text(" Step number    Parameter value \0 номер шага   значение параметра"_cp));
   for (int i = 0; i < vary_count && i < VARY_MAX; ++i) {
-    std::snprintf(line, sizeof line, "%2d/.     %10.4lf", i + 1, vary_values[i]);
+    RowText row = row_begin(line, sizeof line);
+    row_add(row, "%2d/.     ", i + 1);
+    row_number(row, 10, vary_values[i], 4, false, 2);
     w_text_win(win, 3 + i, 8, line);
   }
   w_show(win);
@@ -80,6 +83,10 @@ int confirm_window() {
 }  // namespace
 
 // ---- switches ------------------------------------------------------------------------
+void vary_item_show() {
+  if (menu_item* item = vary_item()) item->text = vary_item_text();
+}
+
 const char* vary_item_text() {
   return lang_text(vary_on == 1 ? "Varying  mode ON  \0Варьирование ВКЛ. "_cp
                                 : "Varying  mode OFF \0Варьирование ВЫКЛ."_cp);
@@ -193,3 +200,14 @@ const char* vary_label() {
 }
 
 const char* vary_label2() { return vary_on ? label_of("(%s = %lf)") : ""; }
+
+const char* vary_short_label() {
+  static char b[40];
+  if (!vary_on) return "";
+  const char* name = parameter_name(vary_par);
+  while (*name == ' ') ++name;
+  int len = int(std::strlen(name));
+  while (len > 0 && name[len - 1] == ' ') --len;
+  std::snprintf(b, sizeof b, "%.*s=%g", len < 16 ? len : 16, name, vary_values[set_index()]);
+  return b;
+}

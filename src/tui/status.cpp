@@ -2,6 +2,7 @@
 // and the timed wait. Displays write only when their text changes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@ std::unordered_set<std::string>& shown_texts() {
 int16_t clock_win = 0, clock_row = 0, clock_col = 0, clock_attr = -1;
 char clock_shown[9] = "";
 char memory_shown[11] = "          ";
+constexpr int MEMORY_COL = 72;  // of the status line
 
 bool window_usable(int win) { return win > 0 && w_is_open(win); }
 }  // namespace
@@ -67,6 +69,8 @@ int st_say(const char* text, int attr) {
     std::string fill(size_t(last_len - n), char(w.fill_char));
     w_text_win_attr(status_window, st_row, st_col + n, fill.c_str(), w.fill_attr);
   }
+  // Text or blanks over the free-memory figure: it is written again.
+  if (st_col + std::max(n, int(last_len)) > MEMORY_COL) memory_shown[0] = '\0';
   last_len = int16_t(n);
   return 0;
 }
@@ -121,26 +125,35 @@ void sys_check_errno() {
   std::snprintf(text, sizeof text, "%6ld", kz_coreleft());
   if (std::strcmp(text, memory_shown) == 0) return;
   std::memcpy(memory_shown, text, sizeof text);
-  w_text_win_attr(status_window, st_row, 72, memory_shown, -1);
+  w_text_win_attr(status_window, st_row, MEMORY_COL, memory_shown, -1);
 }
 
 // ---- timed wait ----------------------------------------------------------------------------
 // Counts whole minutes as well, so that a wait near a full minute still ends
 // when a sample misses its last hundredth.
-void time_wait(int hundredths) {
+namespace {
+// until_key: ends as soon as a key waits, and sleeps where a key wakes it.
+bool timed_wait(int hundredths, bool until_key) {
   char start[16], now[16];
   time_now(start);
   for (;;) {
     call_idle();
+    if (until_key && key_ready()) return true;
     time_now(now);
     char d[16];
     std::strcpy(d, start);
     time_diff(d, now);
     int h, m, s, hs;
-    if (std::sscanf(d, "%d:%d:%d.%d", &h, &m, &s, &hs) != 4) return;
+    if (std::sscanf(d, "%d:%d:%d.%d", &h, &m, &s, &hs) != 4) return false;
     long elapsed = ((h * 60L + m) * 60L + s) * 100L + hs;
-    if (elapsed >= hundredths) return;
+    if (elapsed >= hundredths) return false;
     long left_ms = (hundredths - elapsed) * 10;
-    plat_sleep_ms(int(left_ms < 10 ? left_ms : 10));
+    int slice_ms = int(left_ms < 10 ? left_ms : 10);
+    if (until_key) plat_wait_event(slice_ms);
+    else plat_sleep_ms(slice_ms);
   }
 }
+}  // namespace
+
+void time_wait(int hundredths) { timed_wait(hundredths, false); }
+bool time_wait_key(int hundredths) { return timed_wait(hundredths, true); }

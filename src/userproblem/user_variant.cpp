@@ -132,19 +132,20 @@ void uv_free_compiled() {
       }
 }
 
-int uv_compile_all() {
+int uv_compile_all(UvCompileFailure* first) {
   if (uv.uv_state < UV_ENTERED) return 0;
   uv_free_compiled();
   const int k = uv_count(uv.nstsv);
   int errors = 0;
-  for (uv_matrix& m : uv.expr)
+  for (int mi = 0; mi < 3; ++mi)
     for (int i = 0; i < k; ++i) {
+      uv_matrix& m = uv.expr[mi];
       char buf[UV_EXPR_LEN + 1];
       std::strncpy(buf, m.text[i], UV_EXPR_LEN);
       buf[UV_EXPR_LEN] = '\0';
       lex_error_clear();
       m.compiled[i] = lex_cae(buf);
-      if (!m.compiled[i]) ++errors;
+      if (!m.compiled[i] && errors++ == 0 && first) *first = {mi, i, lex_errno};
       lex_error_clear();
     }
   if (errors == 0) {

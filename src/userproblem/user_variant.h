@@ -60,7 +60,12 @@ void uv_params_to_dict();
 int uv_compile_check(const char* text);
 // Compiles every expression: the count of texts with an error. Clean: state
 // tested. With errors every compiled form is discarded.
-int uv_compile_all();
+// The first text that failed: its matrix (0 A, 1 B, 2 C), its element in
+// row order of the upper triangle, and the expression language's error code.
+struct UvCompileFailure {
+  int matrix = -1, element = -1, code = 0;
+};
+int uv_compile_all(UvCompileFailure* first = nullptr);
 void uv_free_compiled();
 void uv_check_complete();  // state entered when all three matrices are clean
 
@@ -71,6 +76,9 @@ int16_t user_rhs(int16_t mode);
 // The User Defined items: 1 enables all four, 0 disables them, -1 disables
 // all but eDit Current.
 void uv_items(int mode);
+// The User Defined items as the variant's state allows (after the menu
+// tree was built again): all when tested, eDit Current while not empty.
+void uv_items_show_state();
 // The first mechanics variant becomes the current problem.
 void uv_first_mechanics();
 // Makes the tested variant the current problem; false (the previous problem
@@ -78,4 +86,7 @@ void uv_first_mechanics();
 bool uv_select_core(bool quiet);
 // uv_test without the menu items: compiles, and on errors goes back to the
 // first mechanics variant. -> the number of texts with an error.
-int uv_test_core();
+int uv_test_core(UvCompileFailure* first = nullptr);
+// uv_test_core with its result told in a box: the first failing matrix and
+// element with its error, or (say_passed) "Test passed". -> the error count.
+int uv_test_told(bool say_passed);

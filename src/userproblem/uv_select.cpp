@@ -1,5 +1,6 @@
 // The user variant as the current problem: selection, the way back to the
 // first mechanics variant, and the User Defined items of the Problem menu.
+#include <cstdio>
 #include <cstring>
 
 #include "problem/display_modes.h"
@@ -7,6 +8,7 @@
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
+#include "userproblem/lex.h"
 #include "userproblem/user_variant.h"
 
 namespace {
@@ -48,6 +50,16 @@ void uv_items(int mode) {
   }
 }
 
+void uv_items_show_state() {
+  if (user_variant.uv_state == UV_TESTED) {
+    uv_items(1);
+    return;
+  }
+  uv_items(0);
+  menu_rec* problem = menu_find(lang_text(problem_title));
+  if (problem && user_variant.uv_state != UV_EMPTY) menu_enable_item(problem, lang_text(item_texts[0]));
+}
+
 void uv_first_mechanics() {
   set_table(0);
   clear_variant_marks();
@@ -60,10 +72,31 @@ void uv_first_mechanics() {
   after_change();
 }
 
-int uv_test_core() {
+int uv_test_core(UvCompileFailure* first) {
   if (user_variant.uv_state < UV_ENTERED) return -1;
-  const int errors = uv_compile_all();
+  const int errors = uv_compile_all(first);
   if (errors) uv_first_mechanics();
+  return errors;
+}
+
+int uv_test_told(bool say_passed) {
+  UvCompileFailure first;
+  const int errors = uv_test_core(&first);
+  const char* title = lang_text("Testing\0Проверка"_cp);
+  if (errors == 0) {
+    if (say_passed) msg_box(title, lang_text("Test passed\0Проверка пройдена"_cp));
+    return 0;
+  }
+  if (errors < 0) return errors;
+  // The element's place: row r, column c >= r, counted in row order.
+  int r = 0, e = first.element;
+  while (e >= user_variant.nstsv - r) e -= user_variant.nstsv - r++;
+  char place[80], total[64];
+  std::snprintf(place, sizeof place, lang_text("Matrix %c, element (%d,%d):\0Матрица %c, элемент (%d,%d):"_cp),
+                'A' + first.matrix, r + 1, r + e + 1);
+  std::snprintf(total, sizeof total, lang_text("Total Errors: %d\0Всего ошибок: %d"_cp), errors);
+  const char* const lines[] = {place, lex_error_text(first.code), total, nullptr};
+  msg_list(title, lines);
   return errors;
 }
 

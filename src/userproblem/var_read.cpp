@@ -1,6 +1,7 @@
 // Reading a variant file. Every fault is counted and named; after the first
 // one no further line is read (only the check for a missing parameter list
 // still runs), so the count is 1, or 2 with no parameters.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -132,8 +133,19 @@ bool read_scalars(Reader& r) {
   return true;
 }
 
-// Name = value lines up to one without "=" (the "#EOPars" line) or one whose
-// value does not convert.
+// A value that does not convert, named with its line (shown cut to 30).
+void note_bad_value(Reader& r, const char* name, const char* text) {
+  std::string shown = txt_skip_blanks(text);
+  if (shown.size() > 30) shown = shown.substr(0, 30) + "...";
+  char note[256];
+  std::snprintf(note, sizeof note,
+                lang_text("Line %d: the value <%s> of <%s> is not a number.\0"
+                          "Строка %d: значение <%s> параметра <%s> не число."_cp),
+                r.line_no, shown.c_str(), name);
+  r.note_text(note);
+}
+
+// Name = value lines up to one without "=" (the "#EOPars" line).
 bool read_params(Reader& r) {
   for (;;) {
     if (!r.line()) return false;
@@ -142,8 +154,15 @@ bool read_params(Reader& r) {
     *eq = '\0';
     txt_rtrim(r.buf);
     const char* name = txt_skip_blanks(r.buf);
+    if (!*name) {
+      r.note("Line %ld: a parameter needs a name.\0Строка %ld: у параметра нет имени."_cp);
+      return false;
+    }
     double value = 0;
-    if (!*name || !num_parse(eq + 1, value)) return true;
+    if (!num_parse(eq + 1, value)) {
+      note_bad_value(r, name, eq + 1);
+      return false;
+    }
     if (uv_param_count() >= UV_MAX_PARAMS && dict_find(dict_table[DICT_PARAMETERS], name) < 0) {
       r.note("Line %ld: more than 15 parameters.\0Строка %ld: больше 15 параметров."_cp);
       return false;

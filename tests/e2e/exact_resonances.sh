@@ -27,7 +27,7 @@ check "1..9: the listing names the eigen frequencies" \
 check "1..9: the picture's status line says so" svg_has h/vibe-001.svg "No eigen freq. in 1..9: 0.3434 0.6507"
 check "0.2..1.5: a peak of X[1] at 0.3438 near 0.3434" has h/S-peaks.txt "X[1]   1   0.343756"
 check "0.2..1.5: a peak of X[1] at 0.6518 near 0.6507" has h/S-peaks.txt "X[1]   1   0.651850"
-check "0.2..1.5: the peaks have their bandwidth and Q" has h/S-peaks.txt "1.3562e-02     25.3"
+check "0.2..1.5: the peaks have their bandwidth and Q" has h/S-peaks.txt "1.3562e-02      25.3"
 check "0.2..1.5: no note in the listing" bash -c "! grep -q 'No eigen' h/S-peaks.txt"
 check "0.2..1.5: the usual final message" svg_has h/vibe-002.svg "* FINAL PAUSE *"
 
@@ -43,8 +43,8 @@ run d '<Esc> <Esc> <Right> <Right> <Enter> <Enter> <Enter> <Esc> <Esc>
 e <wait 500> <F2> <wait 300> <Esc> '"$quit"
 check "dynamics session ends normally" test ! -s d/err.txt
 check "the status line names the key" svg_has d/vibe-001.svg "E-Exact"
-check "before E: no exact curves" bash -c "! grep -q dasharray d/vibe-001.svg"
-check "after E: dotted curves" grep -q dasharray d/vibe-002.svg
+check "before E: no exact (dotted) curves" bash -c "! grep -q 'dasharray=\"2 2\"' d/vibe-001.svg"
+check "after E: dotted curves" grep -q 'dasharray="2 2"' d/vibe-002.svg
 check "after E: the error column" svg_has d/vibe-002.svg "Exact: error/ampl."
 check "after E: the error of X[1]" bash -c "grep -o '<text[^>]*>[^<]*</text>' d/vibe-002.svg | grep -qE ' X\[1\] +[0-9.]+e[-+][0-9]+'"
 check "after E: the status line says what is dotted" svg_has d/vibe-002.svg "Dotted: exact"

@@ -18,6 +18,17 @@ check "F2: the SVG is well-formed XML" xmllint --noout f2/vibe-001.svg
 "$vibe" --batch=harmonics --picture=h.svg > h.csv
 check "batch --picture: a well-formed SVG" xmllint --noout h.svg
 check "batch --picture: one polyline per curve and more" test "$(grep -c '<polyline' h.svg)" -ge 6
+# A picture for a document: today's date (not the test clock's) and no
+# prompts of the interactive pause.
+for inv in eigens harmonics dynamics; do
+  before=$(date +%m/%d/%y)
+  "$vibe" --batch=$inv --picture=$inv.svg > $inv.csv
+  after=$(date +%m/%d/%y)
+  check "batch --picture $inv: today's date" eval 'has $inv.svg "&lt;$before&gt;" || has $inv.svg "&lt;$after&gt;"'
+  check "batch --picture $inv: no pause prompt" eval 'lacks $inv.svg "Press Any KEY" && lacks $inv.svg "FINAL PAUSE"'
+done
+"$vibe" --batch=dynamics --exact --picture=exact.svg > exact.csv
+check "batch --picture --exact: no pause prompt" eval 'lacks exact.svg "FINAL PAUSE" && lacks exact.svg "E-Exact"'
 
 # tmux: no image protocol, so texts, panels and Braille dots in the cells.
 needs tmux

@@ -43,6 +43,31 @@ TEST_F(DialogTest, NewFileThatDoesNotExistIsTheAnswerAtOnce) {
   help_keyword = nullptr;
 }
 
+// A typed name replaces the template shown (it was overwritten character by
+// character: eig1 over *.SCR gave eig1R); the output directory stays.
+TEST_F(DialogTest, TypedNameReplacesTheTemplate) {
+  const std::string out = dir.string();
+  struct Case {
+    const char* output_dir;
+    std::string typed, answer;
+  };
+  const Case cases[] = {
+      {nullptr, "eig1", "eig1"},
+      {out.c_str(), "eig1", out + "/eig1"},
+      {out.c_str(), "long_name.scr", out + "/long_name.scr"},
+      {out.c_str(), out + "/x.scr", out + "/x.scr"},  // a path of its own
+  };
+  for (const Case& c : cases) {
+    files_output_dir = c.output_dir;
+    stuff_text(c.typed);
+    stuff_keys({key::enter});
+    const char* name = get_file_name("*.SCR", 1);
+    ASSERT_NE(name, nullptr) << c.typed;
+    EXPECT_EQ(std::string(name), c.answer) << c.typed;
+  }
+  files_output_dir = nullptr;
+}
+
 TEST_F(DialogTest, OldFileThatDoesNotExistOpensTheBrowser) {
   const std::string out = dir.string() + "/";
   files_output_dir = out.c_str();

@@ -155,7 +155,10 @@ TEST_F(HelpIndexTest, DamagedIndexesGiveTheirWarnings) {
       {"two files, one group", with(4, std::string("\x02\x00", 2)), 12},
       {"group larger than the records", with(8 + 37, std::string("\x07\x00", 2)), 18},
       {"missing help text file", with(8, "Gone.HLP"), 13},
-      {"stale time stamp", with(8 + 33, "\x01\x02\x03\x04"), 15},
+      // Another time stamp alone is no fault (a copy); with it the topics
+      // must tile the text, which an offset off its line does not.
+      {"stale stamp, topic off its line", with(8 + 33, "\x01\x02\x03\x04").replace(8 + 82 + 33, 4, std::string("\x01\x00\x00\x00", 4)), 15},
+      {"stale stamp, topic past the end", with(8 + 33, "\x01\x02\x03\x04").replace(8 + 82 + 33, 4, std::string("\x00\x01\x00\x00", 4)), 15},
   };
   const int blocks = kz_alocnt;
   for (const Case& c : cases) {
@@ -174,19 +177,51 @@ TEST_F(HelpIndexTest, DamagedIndexesGiveTheirWarnings) {
   kz_errno = 0;
 }
 
-TEST_F(HelpIndexTest, RewrittenHelpFileMakesTheIndexStale) {
-  ASSERT_TRUE(compile_help(dir, "@topic A\nx\n").empty());
-  const std::string hlp = dir + "/Vibe_e.HLP";
-  struct stat st {};
-  ASSERT_EQ(stat(hlp.c_str(), &st), 0);
-  utimbuf later{st.st_atime, st.st_mtime + 10};
-  ASSERT_EQ(utime(hlp.c_str(), &later), 0);
-  stuff_keys({key::enter});  // past the box of the failed start
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(help_open((dir + "/Vibe_e.IND").c_str()), 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning # 15 in help_index_read.\n");
-  EXPECT_EQ(help_index, nullptr);
-  kz_errno = 0;
+// A help text with another time stamp than its index records (copied
+// without stamps, or rewritten): the index serves when every topic still
+// lands on its lines, else the index is stale (warning 15).
+TEST_F(HelpIndexTest, OtherTimeStampChecksTheIndexAgainstTheText) {
+  const std::string source = "@topic A\nfirst\nsecond\n@topic B\nthird\n";
+  const std::string good = "first\r\nsecond\r\nthird\r\n";
+  struct Case {
+    const char* what;
+    std::string text;  // the help text file as copied or rewritten
+    bool serves;
+  };
+  const Case cases[] = {
+      {"copied unchanged", good, true},
+      {"a line longer", "first line\r\nsecond\r\nthird\r\n", false},
+      {"a break moved inside a topic: the index still fits", "firs\r\ntsecond\r\nthird\r\n", true},
+      {"same length, the next topic starts elsewhere", "first\r\nsecon\r\ndthird\r\n", false},
+      {"a line more in the last topic", good + "fourth\r\n", false},
+      {"cut short", good.substr(0, good.size() - 3), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(compile_help(dir, source).empty());
+    const std::string hlp = dir + "/Vibe_e.HLP";
+    write_text(hlp, c.text);
+    struct stat st {};
+    ASSERT_EQ(stat(hlp.c_str(), &st), 0);
+    utimbuf later{st.st_atime, st.st_mtime + 10};
+    ASSERT_EQ(utime(hlp.c_str(), &later), 0);
+    if (!c.serves) stuff_keys({key::enter});  // past the box of the failed start
+    ::testing::internal::CaptureStdout();
+    const int opened = help_open((dir + "/Vibe_e.IND").c_str());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(opened, c.serves ? 0 : 1) << c.what;
+    EXPECT_EQ(out, c.serves ? "" : "Warning # 15 in help_index_read.\n") << c.what;
+    if (c.serves) {
+      ASSERT_NE(help_index, nullptr) << c.what;
+      EXPECT_EQ(help_find_topic("B", 1), 2) << c.what;
+      EXPECT_EQ(help_read_line(help_index->streams[help_cur_file]), "third") << c.what;
+      EXPECT_EQ(help_find_topic("A", 1), 1) << c.what;
+    } else {
+      EXPECT_EQ(help_index, nullptr) << c.what;
+    }
+    help_close();
+    kz_errno = 0;
+  }
 }
 
 TEST_F(HelpIndexTest, EachLanguageItsOwnIndexOrTheOnlyOne) {

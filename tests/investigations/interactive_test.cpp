@@ -11,6 +11,7 @@
 #include "investigations/resonance_report.h"
 #include "problem/problem.h"
 #include "problem/results.h"
+#include "support/tui_snaps.h"
 #include "test_support.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
@@ -383,3 +384,64 @@ TEST_F(Interactive, ResonanceListingPages) {
   EXPECT_EQ(resonance_list(nullptr), MR_REDRAW);
 }
 }  // namespace
+
+namespace {
+// The columns of a listing row end where its header's headings end: right
+// aligned figures, a blank after each, nothing beyond the header.
+void expect_under_header(const std::string& header, const std::string& row, const std::string& what) {
+  std::string h = header, r = row;
+  while (!h.empty() && h.back() == ' ') h.pop_back();
+  while (!r.empty() && r.back() == ' ') r.pop_back();
+  EXPECT_EQ(r.size(), h.size()) << what << "\n" << header << "\n" << row;
+  // a column ends before two blanks ("eigen fr." is one heading)
+  for (std::size_t i = 0; i + 2 < h.size() && i + 1 < r.size(); ++i)
+    if (h[i] != ' ' && h[i + 1] == ' ' && h[i + 2] == ' ') {
+      EXPECT_NE(r[i], ' ') << what << " column ending at " << i << "\n" << header << "\n" << row;
+      EXPECT_EQ(r[i + 1], ' ') << what << " column ending at " << i << "\n" << header << "\n" << row;
+    }
+}
+}  // namespace
+
+// The resonance listing lines up for eigen frequencies from 1e-6 to 1e12
+// (z = 0.01, and without friction a pole): every figure fits its column in
+// fixed or exponent form, and the frequency reads back to 4 digits.
+TEST_F(Interactive, ResonanceListingLinesUpOverEighteenDecades) {
+  key_set_filter(key_dispatch);
+  key_register(SNAP, snap_handler, "snap");
+  for (int language : {0, 1})
+    for (double w0 : {1e-6, 1e-3, 1.0, 1e4, 1e8, 1e12})
+      for (int friction : {1, 0}) {
+        install_oscillator({1, 0.02 * w0, w0 * w0});
+        problem_rec& p = *cur_problem;
+        p.friction = int16_t(friction);
+        p.range_start[INV_HARMONICS] = 0.8 * w0;
+        p.range_end[INV_HARMONICS] = 1.3 * w0;
+        p.points[INV_HARMONICS] = 40;
+        inv_batch = 1;  // no progress windows, no resonance tone
+        ::testing::internal::CaptureStderr();
+        harm_run();
+        ::testing::internal::GetCapturedStderr();
+        inv_batch = 0;
+        lang_flag = int16_t(language);
+        snaps.clear();
+        keys({SNAP, key::enter});
+        resonance_list(nullptr);
+        lang_flag = 0;
+        const std::string what = "w0 " + std::to_string(w0) + " friction " +
+                                 std::to_string(friction) + " language " + std::to_string(language);
+        ASSERT_EQ(snaps.size(), 1u) << what;
+        const Snap& s = snaps[0];
+        int header = -1;
+        for (int r = 0; r < SCREEN_ROWS && header < 0; ++r)
+          if (s.row(r).find(" X[i] ") != std::string::npos) header = r;
+        ASSERT_GE(header, 0) << what;
+        const std::string row = s.row(header + 1);
+        ASSERT_NE(row.find(" X[1]   1 "), std::string::npos) << what << "\n" << row;
+        expect_under_header(s.row(header), row, what);
+        if (std::getenv("SHOW_LISTING")) std::printf("%s\n%s\n", s.row(header).c_str(), row.c_str());
+        const double shown = std::strtod(row.c_str() + row.find(" X[1]   1 ") + 10, nullptr);
+        EXPECT_NEAR(shown / w0, 1, 1e-3) << what << "\n" << row;
+      }
+  key_free_all();
+  key_set_filter(nullptr);
+}

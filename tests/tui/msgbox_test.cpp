@@ -170,6 +170,25 @@ TEST_F(MsgBoxTest, ErrorWatchShowsFreeMemoryOnTheStatusLine) {
   EXPECT_NEAR(double(figure), double(kz_coreleft()), 64.0 * 1024);
 }
 
+// A hint that reaches column 72 covers the figure, and the blanks after a
+// shorter one wipe it: either way the figure comes back whole.
+TEST_F(MsgBoxTest, FreeMemoryComesBackAfterAHintCoveredIt) {
+  int st = w_open_ex(24, 0, 24, 79, nullptr, 0x1004, -1, -1);
+  st_set_window(st);
+  st_set_pos(0, 0);
+  const std::string long_hint(79, 'h');
+  const char* const hints[][2] = {
+      {long_hint.c_str(), "short"}, {long_hint.c_str(), nullptr}, {"short", long_hint.c_str()}};
+  for (const auto& pair : hints) {
+    sys_check_errno();
+    for (const char* hint : pair) st_say(hint, -1);
+    sys_check_errno();
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%6ld", kz_coreleft());
+    EXPECT_EQ(text_of(window_table[st], 0, 72, 6), expected) << (pair[1] ? pair[1] : "none");
+  }
+}
+
 TEST_F(MsgBoxTest, ClockWritesOnlyWhenTheSecondChanges) {
   int top = w_open_ex(0, 0, 0, 79, nullptr, 0x1004, -1, -1);
   clock_set(top, 0, 72, 0x70);

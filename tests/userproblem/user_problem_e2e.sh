@@ -18,7 +18,7 @@ create='<Esc> <Esc> <Right> <Right> <Enter> c <Enter>
 <Down> <Enter> m1+m2 <Enter> 0 <Enter> m2*(1+k2) <Enter>
 <Down> <Enter> 0.1*sqrt(k1) <Enter> -0.05 <Enter> 0.1*sqrt(k1+m1) <Enter>
 <Down> <Enter> k1+(m1*2) <Enter> -k1 <Enter> sqrt(k1*(m2+1)) <Enter> <snap matrices>
-<Down> <Down> <Enter> <Esc> <snap tested>'
+<Down> <Down> <Enter> <snap tested> <Enter> <Esc>'
 select_write='s <Enter> w <Enter> mine.VAR <Enter> <snap written>'
 investigate='<Esc> <Right> <Right> <Enter> r <Enter> <snap eigens> g <Enter> <snap eigens_pic> <Esc>
 <Esc> <Right> <Enter> r <Enter> <snap harmonics> g <Enter> <snap harmonics_pic> <Esc>
@@ -29,6 +29,7 @@ $select_write
 $investigate
 $quit"
 check "create session ends normally" ended_well a $?
+check "Testing says the test passed" has a/S-tested.txt "Test passed"
 check "the parameter list shows the four parameters" has a/S-params.txt " k2            =    2.00000"
 check "the problem file is written" test -s a/mine.VAR
 check "the file holds the typed texts" has a/mine.VAR "C(2,2) = sqrt(k1*(m2+1))"

@@ -1,5 +1,8 @@
 // The windows of the User Variant menu, driven by stuffed keys.
 #include <string>
+#include <vector>
+
+#include "platform/cp866.h"
 
 #include "platform/keycodes.h"
 #include "userproblem/uv_menu.h"
@@ -143,6 +146,38 @@ TEST_F(VariantTest, MatrixCheckCountsErrorsInABox) {
   EXPECT_TRUE(snap_has(0, "Total Errors: 2"));
   EXPECT_TRUE(snap_has(0, "LEX Message"));
   EXPECT_EQ(uv_matrix_check(0, 3), 0);
+}
+
+// The Testing item says how the test went: passed, or the first matrix and
+// element that fails with the error, in the session's language.
+TEST_F(VariantTest, TestingSaysPassedOrNamesTheElement) {
+  struct Case {
+    int lang;
+    int matrix, element;  // -1: all texts compile
+    const char* text;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {0, -1, -1, "", {"Test passed"}},
+      {1, -1, -1, "", {"Проверка пройдена"}},
+      {0, 1, 2, "nothing", {"Matrix B, element (2,2)", "Unknown Identifier"}},
+      {0, 2, 1, "sin(1,2)", {"Matrix C, element (1,2)"}},
+      {1, 0, 0, "nothing", {"Матрица A, элемент (1,1)"}},
+  };
+  for (const Case& c : cases) {
+    lang_flag = int16_t(c.lang);
+    sample2();
+    if (c.matrix >= 0) set_text(c.matrix, c.element, c.text);
+    snaps.clear();
+    key_stuff(SNAP);
+    key_stuff(key::enter);
+    uv_test(nullptr);
+    ASSERT_EQ(snaps.size(), 1u) << c.shown[0];
+    for (const std::string& text : c.shown) EXPECT_TRUE(snap_has(0, cp866::from_utf8(text))) << text;
+    EXPECT_EQ(user_variant.uv_state, c.matrix < 0 ? UV_TESTED : UV_ENTERED) << c.shown[0];
+    uv_release();
+  }
+  lang_flag = 0;
 }
 
 TEST_F(VariantTest, SelectReplacesTypedInitialConditions) {

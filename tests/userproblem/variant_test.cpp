@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/cp866.h"
 #include "userproblem/num_text.h"
 #include "userproblem/var_file.h"
 #include "variant_fixture.h"
@@ -215,7 +216,15 @@ TEST_F(VariantTest, MalformedFilesAreCountedAndNamedNeverOverrun) {
       {"long first line is fine", replace(g, "x.VAR>. */", std::string(300, 'p') + ">. */"), 0, nullptr},
       {"16 parameters", replace(g, "m = 1.000000\n", many_params), 1, "more than 15"},
       {"no parameters", replace(replace(g, "m = 1.000000\n", ""), "k = 2.000000\n", ""), 1, "No parameters"},
-      {"bad value ends the list", replace(g, "k = 2.000000", "k = two"), 1, "Line 19: a matrix element"},
+      // A value that does not convert is named with its line (it ended the
+      // list without a word, and a later line took the blame).
+      {"bad value", replace(g, "k = 2.000000", "k = two"), 1, "Line 17: the value <two> of <k> is not a number"},
+      {"nan value", replace(g, "k = 2.000000", "k = nan"), 1, "Line 17: the value <nan> of <k>"},
+      {"overflowing value", replace(g, "m = 1.000000", "m = 1e999"), 2, "Line 16: the value <1e999> of <m>"},
+      {"empty value", replace(g, "k = 2.000000", "k =   # none"), 1, "Line 17: the value <> of <k>"},
+      {"long value is cut", replace(g, "k = 2.000000", "k = " + std::string(150, 'x')),
+       1, "<xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...> of <k>"},
+      {"no name", replace(g, "k = 2.000000", " = 2"), 1, "Line 17: a parameter needs a name"},
       {"no number", replace(g, "   0.10000  # Fmult", "fast  # Fmult"), 2, "no number"},
       {"element without =", replace(g, "C(1,2) = -k", "C(1,2) -k"), 1, "needs \"=\""},
       {"unknown name", replace(g, "C(1,2) = -k", "C(1,2) = -q"), 1, "Unknown Identifier"},
@@ -241,6 +250,17 @@ TEST_F(VariantTest, MalformedFilesAreCountedAndNamedNeverOverrun) {
     EXPECT_LE(uv_param_count(), UV_MAX_PARAMS);
     EXPECT_LT(std::strlen(user_variant.Problem_Name), size_t(UV_NAME_SIZE));
   }
+  std::remove(path.c_str());
+}
+
+TEST_F(VariantTest, BadParameterValueIsNamedInRussianToo) {
+  const std::string path = temp_path("bad_ru.VAR");
+  write_file(path, replace(good_file(), "k = 2.000000", "k = 1e999"));
+  lang_flag = 1;
+  const VarReadReport r = var_read_file(path.c_str());
+  lang_flag = 0;
+  ASSERT_EQ(r.errors, 1);
+  EXPECT_EQ(r.notes.at(0), cp866::from_utf8("Строка 17: значение <1e999> параметра <k> не число."));
   std::remove(path.c_str());
 }
 
