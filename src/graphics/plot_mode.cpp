@@ -86,6 +86,8 @@ void graphics_leave() {
   }
 }
 
+void (*plot_export_hook)(int before) = nullptr;
+
 int plot_pause() {
   if (plot_skip_pauses) return 0;
   PlotContext& c = *plot_ctx;
@@ -113,7 +115,9 @@ int plot_pause() {
     const bool got = take_key(key);
     gr_bar(0, 0, w, h);
     if (got && key == picture_export_key() && !demo_playing) {
+      if (plot_export_hook) plot_export_hook(1);
       export_picture();
+      if (plot_export_hook) plot_export_hook(0);
       continue;
     }
     if (got) break;

@@ -366,7 +366,9 @@ struct TermBackend : Backend {
     return true;
   }
 
-  bool wait_input(int timeout_ms) override {
+  bool wait_input(int timeout_ms) override { return wait_input_fds(nullptr, 0, timeout_ms); }
+
+  bool wait_input_fds(const int* fds, int n, int timeout_ms) override {
     int64_t deadline = ticks_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     for (;;) {
       service();
@@ -382,8 +384,12 @@ struct TermBackend : Backend {
       if (int t = dec.ms_until_timeout(now); t >= 0) wait = std::min(wait, t + 1);
       if (blink_cells && have_frame)
         wait = std::min(wait, int(blink_half_period_ms - now % blink_half_period_ms) + 1);
-      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
-      ::poll(p, 2, wait);
+      pollfd p[2 + 4] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+      const int extra = std::min(n, 4);
+      for (int i = 0; i < extra; ++i) p[2 + i] = {fds[i], POLLIN, 0};
+      ::poll(p, nfds_t(2 + extra), wait);
+      for (int i = 0; i < extra; ++i)
+        if (p[2 + i].revents) return false;
     }
   }
 
