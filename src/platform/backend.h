@@ -63,6 +63,9 @@ struct Backend {
   virtual bool shift_known() { return false; }
   // Sleep until input is pending or timeout_ms passed; true when pending.
   virtual bool wait_input(int timeout_ms);
+  // wait_input that also wakes when one of the n descriptors is readable;
+  // false for a descriptor or the timeout.
+  virtual bool wait_input_fds(const int* fds, int n, int timeout_ms);
 
   // Mouse.
   virtual bool mouse_present() { return false; }

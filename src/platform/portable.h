@@ -26,11 +26,11 @@ char* put_shortest_printf(char* first, char* last, double v);
 
 // posix_spawnp, or ENOSYS where no process can be started (a browser).
 inline int spawn_program(pid_t* pid, const char* file, const posix_spawn_file_actions_t* actions,
-                         char* const argv[], char* const envp[]) {
+                         const posix_spawnattr_t* attr, char* const argv[], char* const envp[]) {
 #if defined(__EMSCRIPTEN__)
-  (void)pid, (void)file, (void)actions, (void)argv, (void)envp;
+  (void)pid, (void)file, (void)actions, (void)attr, (void)argv, (void)envp;
   return ENOSYS;
 #else
-  return posix_spawnp(pid, file, actions, nullptr, argv, envp);
+  return posix_spawnp(pid, file, actions, attr, argv, envp);
 #endif
 }
