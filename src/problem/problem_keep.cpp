@@ -42,13 +42,14 @@ void restore_record(const problem_rec& kept) {
   *cur_problem = now;
 }
 
+// The results of one investigation are ready at a time (results_set
+// clears the others); its items are enabled again.
 void show_results_items() {
-  int16_t ready[4];
-  std::copy(std::begin(cur_problem->results_ready), std::end(cur_problem->results_ready), ready);
-  results_clear();
+  int ready = 0;
   for (int k = INV_EIGENS; k <= INV_DYNAMICS; ++k)
-    if (ready[k]) results_set(k);
-  std::copy(std::begin(ready), std::end(ready), cur_problem->results_ready);
+    if (cur_problem->results_ready[k]) ready = k;
+  results_clear();
+  if (ready) results_set(ready);
 }
 }  // namespace
 

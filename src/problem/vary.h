@@ -71,3 +71,4 @@ void vary_set_done(int ok);
 void vary_end();
 const char* vary_label();   // " Solution for NAME = VALUE " or the run's title
 const char* vary_label2();  // "(NAME = VALUE)" or ""
+const char* vary_short_label();  // "NAME=VALUE" (shortest form), or "" outside varying mode

@@ -8,13 +8,14 @@ set -u
 source "$(dirname "$0")/e2e_lib.sh"
 quit='<Esc> <Esc> <Alt+X> <Right> <Enter>'
 
-# English; the demo problem, friction off, 30 Eigens points, Run; then Esc
-# on the bar (Russian) and the Control menu, the Eigens range and Run again.
+# English; the demo problem, friction off, 30 Eigens points, Run, the
+# Harmonics mode one on; then Esc on the bar (Russian) and the Control menu,
+# the Eigens range, Run again and the Harmonics menu.
 run b '<Esc> <Esc> <Right> <Right> <Enter> <Enter> 0 <Enter> <Esc> <Esc>
 <Right> <Enter> <Down> <Enter> <Esc>
-<Right> <Enter> <Enter> <Down> <Down> 30 <Enter> r <Enter> <Esc> <Esc>
+<Right> <Enter> <Enter> <Down> <Down> 30 <Enter> r <Enter> <Esc> <Right> <Enter> a <Enter> <Esc> <Esc>
 <Right> <Right> <Right> <Enter> <snap control> <Esc>
-<Right> <Enter> <Enter> <snap range> <Esc> r <Enter> <snap run> <Enter>
+<Right> <Enter> <Enter> <snap range> <Esc> r <Enter> <snap run> <Enter> <Right> <snap harmonics>
 '"$quit"
 check "built-in session ends normally" ended_well b $?
 check "Russian after the switch" has b/S-control.txt "Изучение линейных колебаний"
@@ -22,6 +23,7 @@ check "friction stays off" has b/S-control.txt "Трение       ВЫКЛ."
 check "the demo problem stays current, named in Russian" has b/S-range.txt "Задача  <Дем. задача 1>"
 check "its 30 Eigens points stay" has b/S-range.txt "Число шагов     :        30"
 check "its Eigens results stay" has b/S-run.txt "Текущая задача уже решена."
+check "the Harmonics display mode stays" has b/S-harmonics.txt "Только Image"
 
 # A user problem read from a file, selected, one parameter changed, never
 # written; Esc on the bar; it is still the current problem with its value.
