@@ -11,6 +11,7 @@
 
 #include "demo/demo.h"
 #include "files/files.h"
+#include "graphics/curve_legend.h"
 #include "platform/regular_file.h"
 #include "tui/core.h"
 #include "tui/window.h"
@@ -94,11 +95,12 @@ int cfg_read(const char* file_name) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
     ++counter;
     if (line.empty() && !had_end) continue;  // blanks and a comment: keep the value
-    if (counter > 7) break;
+    if (counter > 8) break;
     while (!line.empty() && is_space(line.back())) line.pop_back();
     if (counter <= 5) set_text(text_settings[counter - 1], line);
     else if (counter == 6) set_switch(colour_switch, line);
-    else set_switch(frame_set, line);
+    else if (counter == 7) set_switch(frame_set, line);
+    else set_switch(plot_legend_on, line);
   }
   std::fclose(f);
   return 0;
@@ -110,6 +112,7 @@ void cfg_load(int argc, char** argv, const char* default_name, const char* hlp, 
   for (int i = 0; i < 5; ++i) set_text(text_settings[i], defaults[i]);
   colour_switch = int16_t(colour);
   frame_set = int16_t(frame);
+  plot_legend_on = 1;  // curves a student can tell apart, unless the file says off
   // A demo named first is played, never read as settings.
   if (argc < 2 || demo_file_name(argv[1]) || cfg_read(argv[1]) == 1) cfg_read(default_name);
 }

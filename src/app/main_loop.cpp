@@ -2,9 +2,12 @@
 // the current language, the main bar, and the language switch.
 #include "app/main_loop.h"
 
+#include <optional>
+
 #include "app/menu_tree.h"
 #include "app/startup.h"
 #include "investigations/results_display.h"
+#include "problem/problem_keep.h"
 #include "tui/core.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -12,7 +15,7 @@
 #include "tui/msgbox.h"
 #include "tui/window.h"
 
-void (*uv_release_hook)() = nullptr;
+void (*uv_items_hook)() = nullptr;
 
 namespace {
 int top_window = -1;
@@ -29,7 +32,10 @@ void open_screen_lines() {
   call_register(mouse_std_handler, "mouse_std_handler");
 }
 
-void one_pass() {
+// One pass of the bar in the current language. kept: the problem of the
+// pass before, which a language switch must not lose (only its texts
+// change); null on the first pass, which starts from the defaults.
+void one_pass(const ProblemKept* kept) {
   w_clear_win(top_window, col_bg * col_cyan);
   clock_set(top_window, 0, 72, col_bg * col_lightgray + col_black);  // redrawn at the next tick
   inv_credits = credits;  // the pair: the pictures show it too
@@ -37,9 +43,12 @@ void one_pass() {
                   col_lightgray + col_bright + col_bg * col_black);
   app_mouse_check();
   menu_tree_build();
+  if (kept) {
+    problem_restore(*kept);
+    if (uv_items_hook) uv_items_hook();
+  }
   menu_driver(main_menu);
   menu_tree_release();
-  if (uv_release_hook) uv_release_hook();
   lang_flag = int16_t(1 - lang_flag);
 }
 }  // namespace
@@ -47,5 +56,9 @@ void one_pass() {
 void main_loop() {
   w_refresh();  // the title screen gives way to the program's own screen
   open_screen_lines();
-  while (!quit_flag) one_pass();
+  std::optional<ProblemKept> kept;
+  while (!quit_flag) {
+    one_pass(kept ? &*kept : nullptr);
+    kept = problem_keep();
+  }
 }

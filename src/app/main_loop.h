@@ -4,4 +4,4 @@ void main_loop();
 
 // Hooks of modules that the application shell does not link directly; null
 // while a module is absent.
-extern void (*uv_release_hook)();         // the user variant's compiled expressions
+extern void (*uv_items_hook)();  // the User Defined items show the user variant's state

@@ -45,7 +45,8 @@ void buffers_alloc() {
 
 void buffers_free() { results_buffers_free(); }
 
-// The user variant: order 2, nothing entered; it lives for one pass.
+// The user variant: order 2, nothing entered; it lives until the end, over
+// language switches.
 void connect_user_problem() {
   uv_startup();
   app_actions.uv_create_new = uv_create_new;
@@ -55,7 +56,7 @@ void connect_user_problem() {
   app_actions.var_write = var_write;
   app_actions.gen_c_source = gen_c_source;
   gen_c_offer_load = c_module_offer;
-  uv_release_hook = uv_release;
+  uv_items_hook = uv_items_show_state;
 }
 
 void problem_reset() {

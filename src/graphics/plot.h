@@ -95,5 +95,8 @@ void plot_curve(int count, const double* x, const double* y);
 
 // ---- pause -----------------------------------------------------------------------------
 int plot_pause();
+// Called with 1 before and 0 after the pause's export key writes the picture,
+// so that a picture can add what an export must carry (its legend).
+extern void (*plot_export_hook)(int before);
 extern int16_t plot_skip_pauses;  // 1: pauses return at once (pictures drawn without a screen)
 extern int16_t plot_demo_cycles;  // pause cycles counted while a demo plays

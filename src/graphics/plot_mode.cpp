@@ -34,6 +34,13 @@ bool take_key(int& key) {
   return true;
 }
 
+// A blink phase of the pause; a key typed meanwhile ends it at once. A
+// played demo keeps the whole phases: its keys come by the cycle count.
+void pause_wait(int hundredths) {
+  if (demo_playing) time_wait(hundredths);
+  else time_wait_key(hundredths);
+}
+
 // The picture as it stands (the pause mark just cleared) into PNG and SVG
 // files; the names, or why not, in the status panel.
 void export_picture() {
@@ -79,18 +86,19 @@ void graphics_leave() {
   }
 }
 
+void (*plot_export_hook)(int before) = nullptr;
+
 int plot_pause() {
   if (plot_skip_pauses) return 0;
   PlotContext& c = *plot_ctx;
   if (c.mouse_on == 1) mouse_show();
-  music_tempo = 1;
-  music_signal();
   const int previous = c.cur_panel;
   plot_select_panel(PANEL_PAUSE, 0, nullptr);
   if (c.cur->frame == 1) plot_frame();
   const int w = c.cur->right - c.cur->left, h = c.cur->bottom - c.cur->top;
   const int tx = c.cur->text_x, ty = c.cur->text_y;
   int key = 0;
+  bool tune_due = true;
   for (;;) {
     if (plat_close_requested) {
       key = key::esc;
@@ -98,17 +106,24 @@ int plot_pause() {
     }
     gr_out_text_xy(tx, ty, lang_text("PAUSE\0ПАУЗА"_cp));
     plat_graphics_present();
-    time_wait(40);
+    if (tune_due) {  // played over the finished picture: it shows at once
+      tune_due = false;
+      music_tempo = 1;
+      music_signal();
+    }
+    pause_wait(40);
     const bool got = take_key(key);
     gr_bar(0, 0, w, h);
     if (got && key == picture_export_key() && !demo_playing) {
+      if (plot_export_hook) plot_export_hook(1);
       export_picture();
+      if (plot_export_hook) plot_export_hook(0);
       continue;
     }
     if (got) break;
     gr_out_text_xy(tx, ty, "     ");
     plat_graphics_present();
-    time_wait(30);
+    pause_wait(30);
     gr_rectangle(0, 0, w, h);
   }
   gr_rectangle(0, 0, w, h);

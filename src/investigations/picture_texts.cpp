@@ -1,4 +1,5 @@
 // The fixed texts and the side column of a result picture.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,21 +22,17 @@ void date_now(char* buffer) {
 constexpr int LINE = 80;
 int16_t side_next_y = 0;  // where a line added after the side texts goes
 
+// The characters a line of the side column holds.
+int side_columns() {
+  const PlotPanel& p = plot_ctx->panels[PANEL_SIDE];
+  return (p.right - p.left + 1) / plot_ctx->ch_width;
+}
+
 // Writes one line of the side column, under the one before.
 void side_line(const char* text) {
   PlotPanel& p = plot_ctx->panels[PANEL_SIDE];
   plot_select_panel(PANEL_SIDE, 0, text);
   p.text_y = int16_t(p.text_y + plot_ctx->ch_height);
-}
-
-// "NAME = value": six decimals while they show the value, else the exponent
-// form (the column holds no more than 13 characters of a number).
-void parameter_line(char* line, const char* name, double value) {
-  RowText row = row_begin(line, LINE);
-  row_add(row, "%s = ", name);
-  char number[16];
-  number_fit(number, value, 13, 6, false, 2);
-  row_add(row, "%s", number);
 }
 
 void parameter_lines(int k) {
@@ -48,7 +45,7 @@ void parameter_lines(int k) {
     else if (k == INV_EIGENS && i == pr.varparnum)
       std::snprintf(line, LINE, lang_text("%s is ARGUMENT.\0Аргумент <%s>"_cp), name);
     else
-      parameter_line(line, name, pr.Par_Value[i]);
+      picture_parameter_line(line, LINE, name, pr.Par_Value[i], side_columns());
     side_line(line);
   }
 }
@@ -64,9 +61,7 @@ void varying_lines(int k) {
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
-    RowText row = row_begin(line, LINE);
-    row_add(row, "%d/. ", s + 1);
-    row_number(row, 10, cur_problem->Par_Value[vary_par], 4, false, 2);
+    picture_vary_line(line, LINE, s + 1, cur_problem->Par_Value[vary_par]);
     side_line(line);
   }
   vary_end();
@@ -75,6 +70,27 @@ void varying_lines(int k) {
 
 void picture_prompt() {
   if (!plot_skip_pauses) plot_panel_message(PANEL_PROMPT, lang_text(press_any_key));
+}
+
+void picture_parameter_line(char* line, int size, const char* name, double value, int columns) {
+  RowText row = row_begin(line, size);
+  row_add(row, "%s = ", name);
+  const int width = columns > 0 ? std::clamp(columns - row.used, 6, 13) : 13;
+  char number[16];
+  number_fit(number, value, width, 6, false, 2);
+  row_add(row, "%s", number);
+}
+
+void picture_vary_line(char* line, int size, int step, double value) {
+  RowText row = row_begin(line, size);
+  row_add(row, "%d/. ", step);
+  row_number(row, 10, value, 4, false, 2);
+}
+
+void picture_figure_line(char* line, int size, const char* label, double value) {
+  RowText row = row_begin(line, size);
+  row_add(row, "%s", label);
+  row_number(row, 10, value, 4, false, 2);
 }
 
 void picture_fixed_texts(const char* title) {

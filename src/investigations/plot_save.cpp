@@ -82,12 +82,12 @@ void parameter_lines(int k) {
     if (i < names) {
       if (vary_on && i == vary_par) std::snprintf(t, sizeof t, "%s is VARYING.", p.Par_Name[i]);
       else if (k == INV_EIGENS && i == p.varparnum) std::snprintf(t, sizeof t, "%s is ARGUMENT.", p.Par_Name[i]);
-      else std::snprintf(t, sizeof t, "%s = %lf", p.Par_Name[i], p.Par_Value[i]);
+      else picture_parameter_line(t, sizeof t, p.Par_Name[i], p.Par_Value[i]);
     }
     std::string s = t;
     if (s.size() < 22) s.resize(22, ' ');
     if (vary_on && i < vary_count && vary_done[i]) {
-      std::snprintf(t, sizeof t, "%d/. %10.4lf", i + 1, vary_values[i]);
+      picture_vary_line(t, sizeof t, i + 1, vary_values[i]);
       s += t;
     }
     line(s.c_str());
@@ -97,14 +97,22 @@ void parameter_lines(int k) {
 void rhs_lines(int k) {
   const problem_rec& p = *cur_problem;
   line(lang_text("RHS PARAMETERS := \0Параметры правой части"_cp));
-  for (int i = 0; i < p.nstsv; ++i) linef("Fampl[%d] = %10.4lf\0Fampl[%d] = %10.4lf"_cp, i + 1, p.fampl[i]);
-  linef("Fmult    = %10.4lf\0Fmult    = %10.4lf"_cp, p.Fmult);
+  char t[LINE];
+  for (int i = 0; i < p.nstsv; ++i) {
+    char label[16];
+    std::snprintf(label, sizeof label, "Fampl[%d] = ", i + 1);
+    picture_figure_line(t, sizeof t, label, p.fampl[i]);
+    line(t);
+  }
+  picture_figure_line(t, sizeof t, "Fmult    = ", p.Fmult);
+  line(t);
   if (k == INV_HARMONICS || p.rhsvar == 9) {
-    linef("Fomega   = %10.4lf\0Fomega   = %10.4lf"_cp, p.Fomega);
-    linef("Fphase   = %10.4lf\0Fphase   = %10.4lf"_cp, p.Fphase);
+    picture_figure_line(t, sizeof t, "Fomega   = ", p.Fomega);
+    line(t);
+    picture_figure_line(t, sizeof t, "Fphase   = ", p.Fphase);
+    line(t);
     return;
   }
-  char t[LINE];
   std::snprintf(t, sizeof t, "RHS %s %d. %s", lang_text("Variant No.\0Вариант No."_cp), p.rhsvar,
                 p.rhsvar == 0 ? "ZERO" : " ");
   line(t);
@@ -150,7 +158,8 @@ int first_with_results() {
   return 0;
 }
 
-void write_file(int k, const char* name) {
+// -> false when the file could not be written (the old one stays).
+bool write_file(int k, const char* name) {
   progress(lang_text("Scaling...\0Масштабирование..."_cp));
   bool first = true;
   results_each_curve(k, [&](int n, const double* x, const double* y, const char*, int, int) {
@@ -159,12 +168,7 @@ void write_file(int k, const char* name) {
   });
   progress(lang_text("Build Grid...\0Сетка..."_cp));
   plot_ctx->ticks_ok = int16_t(plot_digits(0) == 0);
-  if (plot_start(name, 0) != 0) {
-    progress("Fatal ERROR in plot_start !");
-    static const char* const ok[] = {" OK ", nullptr};
-    menu_simple(progress_win, 0, 40, ok, 1);
-    return;
-  }
+  if (plot_start(name, 0) != 0) return false;
   progress(lang_text("Writing Frame...\0Рамка..."_cp));
   plot_page_frame();
   progress(lang_text("Grid & Digits...\0Сетка и цифры..."_cp));
@@ -187,9 +191,10 @@ void write_file(int k, const char* name) {
   plot_sp(plot_rec.pen + 1);
   plot_sp(14);
   text_column(k, labels);
-  plot_stop();
+  if (plot_stop() != 0) return false;
   progress(lang_text("Done !\0Готово !"_cp));
   time_wait(100);
+  return true;
 }
 }  // namespace
 
@@ -209,8 +214,12 @@ int plot_save_item(menu_rec*) {
   }
   progress_win = w_open(9, 15, 11, 66, lang_text("Save in PLOT Format\0Запись в формате PLOT"_cp));
   if (progress_win > 0) w_show(progress_win);
-  write_file(k, name.c_str());
+  const bool written = write_file(k, name.c_str());
   if (progress_win > 0) w_close(progress_win);
   progress_win = -1;
+  if (!written)
+    msg_box(lang_text("Error\0Ошибка"_cp),
+            lang_text("The file is not written; an old one is kept.\0"
+                      "Файл не записан; старый файл цел."_cp));
   return 256;
 }

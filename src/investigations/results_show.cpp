@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
+#include "graphics/curve_legend.h"
 #include "graphics/plot.h"
 #include "graphics/screen_image.h"
 #include "investigations/investigations.h"
@@ -54,6 +56,30 @@ const Texts texts[5] = {
      " * X [ %d ]. (ComplexARG) *\0 * X [ %d ]. (Аргумент) *"_cp},
 };
 
+// The Harmonics title names what the picture shows, by display mode.
+const char* const harmonic_titles[5] = {
+    " * HARMONIC VIBRATIONS: Re and Im * \0 * Вынужденные колебания: Re и Im *"_cp,
+    " * HARMONIC VIBRATIONS: Re * \0 * Вынужденные колебания: Re *"_cp,
+    " * HARMONIC VIBRATIONS: Im * \0 * Вынужденные колебания: Im *"_cp,
+    " * HARMONIC VIBRATIONS: |x| * \0 * Вынужденные колебания: |x| *"_cp,
+    " * HARMONIC VIBRATIONS: arg * \0 * Вынужденные колебания: arg *"_cp,
+};
+
+const char* picture_title(int k, int kind) {
+  if (k == INV_HARMONICS && harm_mode >= 0 && harm_mode < 5)
+    return lang_text(harmonic_titles[harm_mode]);
+  return lang_text(texts[kind].title);
+}
+
+// Short names of the curves for the legend, by label kind and part.
+const char* const legend_names[5][2] = {
+    {},
+    {"Freq %d\0Част %d"_cp, "Damp %d\0Зат %d"_cp},
+    {"Re X%d\0Re X%d"_cp, "Im X%d\0Im X%d"_cp},
+    {"X%d\0X%d"_cp, "V%d\0V%d"_cp},
+    {"|X%d|\0|X%d|"_cp, "arg X%d\0arg X%d"_cp},
+};
+
 struct Picture {
   int k;
   int kind;
@@ -61,6 +87,8 @@ struct Picture {
   bool polar;  // Harmonics modes 3 and 4
   int curve_color, highlight;
   bool first_curve = true;
+  int curves = 0;  // drawn so far, for their styles
+  std::vector<LegendEntry> legend;
 };
 
 bool first_drawn(const Picture& p, int i) {
@@ -161,7 +189,19 @@ void say_overflowed() {
   panel.text_y = y0;
 }
 
-void draw_curve(const Picture& p, const double* x, const double* y, const char* label, int i) {
+// Curve i (coordinate or mode) part `part` of the curve set drawn as the
+// `set_no`th, in its own style, named in the legend.
+void draw_curve(Picture& p, const double* x, const double* y, const char* label, int i, int part,
+                int set_no) {
+  const int family = set_no * (sol_last - sol_first) + (i - sol_first);
+  const CurveStyle style = curve_style(family, part, p.curves++);
+  char name[LINE];
+  std::snprintf(name, sizeof name, lang_text(legend_names[p.kind][part]), i + 1);
+  std::string entry = name;
+  if (vary_on) entry += std::string(" ") + vary_short_label();
+  p.legend.push_back({style, entry});
+  curve_style_use(style);
+  p.curve_color = style.color;
   const bool paused = sol_step == 1;
   if (paused) plot_panel_colors[PANEL_PLOT][1] = int16_t(p.highlight);
   plot_curve(p.points, x, y);
@@ -176,20 +216,25 @@ void draw_curve(const Picture& p, const double* x, const double* y, const char* 
   plot_curve(p.points, x, y);
 }
 
-void draw_pass(const Picture& p) {
+void draw_pass(Picture& p) {
   const Texts& t = texts[p.kind];
+  p.curves = 0;
+  p.legend.clear();
   const int sets = vary_begin(p.k, 0);
+  int set_no = 0;
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
     for (int i = sol_first; i < sol_last; ++i) {
       const double* x = abscissa(p, s);
-      if (first_drawn(p, i)) draw_curve(p, x, result1[s][i], t.first, i);
-      if (second_drawn(p)) draw_curve(p, x, result2[s][i], t.second, i);
+      if (first_drawn(p, i)) draw_curve(p, x, result1[s][i], t.first, i, 0, set_no);
+      if (second_drawn(p)) draw_curve(p, x, result2[s][i], t.second, i, 1, set_no);
       if (p.polar) from_polar(s, i, p.points);
     }
+    ++set_no;
   }
   vary_end();
+  curve_style_reset();
 }
 
 const char* argument_name(int k, char* buffer) {
@@ -202,12 +247,59 @@ const char* argument_name(int k, char* buffer) {
   return lang_text(" TIME \0Время"_cp);
 }
 
-// The key of the exact solution's overlay, shown in the status panel.
+// The final pause's hints in the status panel (it holds 52 characters
+// after the friction note): the keys of the exact solution, the export and
+// the legend.
 const char* const exact_hint =
-    " * FINAL PAUSE * E-Exact F2-PNG\0 * Последняя пауза * E-точное F2-PNG"_cp;
+    " *FINAL PAUSE* E-Exact F2 L-Legend\0 * Пауза * E-точное F2-PNG L-легенда"_cp;
+const char* const final_hint =
+    " * FINAL PAUSE * F2-PNG L-Legend\0 * Последняя пауза * F2-PNG L-легенда"_cp;
+const char* const exact_shown_hint =
+    " Dotted: exact * FINAL PAUSE *\0 Пунктир: точное * Последняя пауза *"_cp;
+
+// L, and the letter on the same key of a Russian layout.
+bool legend_key(int key) { return key == 'l' || key == 'L' || key == 0xA4 || key == 0x84; }
+
+// The picture of the final pause, for its redraws and the export.
+Picture* shown = nullptr;
+bool legend_shown = false, exact_shown = false;
+
+// Harmonics as modulus and argument once more: the draw pass turns them back.
+void polar_again(const Picture& p) {
+  const int sets = vary_begin(p.k, 0);
+  for (int s = 0; s < sets; ++s) {
+    cur_set = int16_t(s);
+    if (vary_set_ok())
+      for (int i = sol_first; i < sol_last; ++i) to_polar(s, i, p.points);
+  }
+  vary_end();
+}
+
+// The plot area drawn again: its grid, the curves without pauses, the exact
+// overlay when it was asked for, and the legend when wanted.
+void redraw_plot(Picture& p, bool legend) {
+  plot_select_panel(PANEL_PLOT, 1, nullptr);
+  plot_digits(1);
+  if (p.polar) polar_again(p);
+  const int16_t step = sol_step;
+  sol_step = 0;
+  draw_pass(p);
+  sol_step = step;
+  if (exact_shown) dyn_exact_overlay();
+  if (legend) legend_draw(p.legend);
+}
+
+// An exported picture always names its curves: a hidden legend is drawn for
+// the export and taken away again after it.
+void legend_for_export(int before) {
+  if (!shown || legend_shown) return;
+  if (before) legend_draw(shown->legend);
+  else redraw_plot(*shown, false);
+}
 
 // exact: the Dynamics curves were drawn, so the exact ones can go over them.
-void final_pause(int k, const std::string& file, bool exact) {
+void final_pause(Picture& p, const std::string& file, bool exact) {
+  const int k = p.k;
   char message[LINE * 2];
   std::snprintf(message, LINE, lang_text(" Friction is <%s>.\0 Трение <%s>."_cp),
                 lang_text(cur_problem->friction ? "ON\0ВКЛ"_cp : "OFF\0ВЫКЛ"_cp));
@@ -219,22 +311,34 @@ void final_pause(int k, const std::string& file, bool exact) {
   // A flat curve explained: the range misses every eigen frequency.
   const bool note = k == INV_HARMONICS && resonance_status_note(message, LINE);
   const std::size_t plain = std::strlen(message);
-  // The panel holds 52 characters: the Dynamics line names its two keys short.
   // A picture drawn for a file has no pause to name.
   const bool pauses = !plot_skip_pauses;
   if (pauses && k == INV_DYNAMICS && exact)
     std::snprintf(message + plain, LINE, "%s", lang_text(exact_hint));
   else if (pauses && !note)
-    std::snprintf(message + plain, LINE, "%s",
-                  lang_text(" * FINAL PAUSE * F2-PNG/SVG\0 * Последняя пауза * F2-PNG/SVG"_cp));
+    std::snprintf(message + plain, LINE, "%s", lang_text(final_hint));
   plot_panel_message(PANEL_STATUS, message);
   picture_prompt();
-  if (!dyn_exact_key(plot_pause()) || k != INV_DYNAMICS || !exact) return;
-  dyn_exact_overlay();
-  std::snprintf(message + plain, LINE, "%s",
-                lang_text(" Dotted: exact * FINAL PAUSE *\0 Пунктир: точное * Последняя пауза *"_cp));
-  plot_panel_message(PANEL_STATUS, message);
-  plot_pause();
+  shown = &p;
+  exact_shown = false;
+  plot_export_hook = legend_for_export;
+  for (;;) {
+    const int key = plot_pause();
+    if (legend_key(key) && exact) {
+      legend_shown = !legend_shown;
+      redraw_plot(p, legend_shown);
+    } else if (dyn_exact_key(key) && k == INV_DYNAMICS && exact && !exact_shown) {
+      exact_shown = true;
+      dyn_exact_overlay();
+      if (legend_shown) legend_draw(p.legend);
+      std::snprintf(message + plain, LINE, "%s", lang_text(exact_shown_hint));
+      plot_panel_message(PANEL_STATUS, message);
+    } else {
+      break;
+    }
+  }
+  plot_export_hook = nullptr;
+  shown = nullptr;
 }
 
 Picture picture_of(int k) {
@@ -297,17 +401,20 @@ int results_show(int k, int save) {
   graphics_enter(18);
   p.curve_color = plot_panel_colors[PANEL_PLOT][1];
   p.highlight = colour_switch ? PLOT_HIGHLIGHT_COLOR : PLOT_HIGHLIGHT_MONO;
-  picture_fixed_texts(lang_text(texts[p.kind].title));
+  picture_fixed_texts(picture_title(p.k, p.kind));
   picture_side_texts(k);
   char name[16];
   plot_ctx->arg_name = argument_name(k, name);
   plot_ctx->fun_name = lang_text(texts[p.kind].function);
   if (ticks_ok) plot_digits(1);
-  if (drawable)
+  legend_shown = plot_legend_on != 0 || plot_skip_pauses != 0;  // batch pictures carry it
+  if (drawable) {
     draw_pass(p);
-  else
+    if (legend_shown) legend_draw(p.legend);
+  } else {
     say_overflowed();
-  final_pause(k, file, drawable);
+  }
+  final_pause(p, file, drawable);
   graphics_leave();
   return 0;
 }

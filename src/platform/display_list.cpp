@@ -43,11 +43,11 @@ void add_fill(const GrRect& r, int color) {
 }
 
 // A curve drawn with lineto is one polyline.
-void add_line(int x1, int y1, int x2, int y2, int color, bool dotted, int thickness,
+void add_line(int x1, int y1, int x2, int y2, int color, uint16_t pattern, int thickness,
               const GrRect& clip, bool continues) {
   if (continues && !list.empty()) {
     GrOp& last = list.back();
-    if (last.kind == GrOp::polyline && last.color == color && last.dotted == dotted &&
+    if (last.kind == GrOp::polyline && last.color == color && last.pattern == pattern &&
         last.thickness == thickness && last.points.back() == std::pair{x1, y1} &&
         last.clip == clip) {
       last.points.emplace_back(x2, y2);
@@ -61,7 +61,7 @@ void add_line(int x1, int y1, int x2, int y2, int color, bool dotted, int thickn
   GrOp op;
   op.kind = GrOp::polyline;
   op.color = color;
-  op.dotted = dotted;
+  op.pattern = pattern;
   op.thickness = thickness;
   op.clip = clip;
   op.box = bounds_of(x1, y1, x2, y2);

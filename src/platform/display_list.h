@@ -22,7 +22,7 @@ struct GrOp {
   GrRect clip{};        // the clip rectangle the primitive was drawn under
   // polyline: the points; ellipse: centre and radii as {cx, cy}, {rx, ry}
   std::vector<std::pair<int, int>> points;
-  bool dotted = false;
+  uint16_t pattern = 0xFFFF;  // polyline: the raster's line pattern, bit 15 first
   int thickness = 1;
   int fill_color = -1;  // ellipse: inside colour, -1 none
   // text
@@ -37,7 +37,7 @@ void clear();                                   // the whole screen was cleared
 void add_fill(const GrRect& r, int color);      // already clipped
 // continues: drawn by lineto from the pen's position, so that it extends the
 // polyline before it when the pen is the same.
-void add_line(int x1, int y1, int x2, int y2, int color, bool dotted, int thickness,
+void add_line(int x1, int y1, int x2, int y2, int color, uint16_t pattern, int thickness,
               const GrRect& clip, bool continues);
 void add_text(const GrRect& box, const char* chars, int color, int font, int size, bool vertical,
               const GrRect& clip);

@@ -19,6 +19,7 @@ GrState default_state() {
   s.fill_style = GR_SOLID_FILL;
   s.fill_color = 15;
   s.line_style = GR_SOLID_LINE;
+  s.user_pattern = 0xFFFF;
   s.thickness = GR_NORM_WIDTH;
   s.font = GR_DEFAULT_FONT;
   s.direction = GR_HORIZ_DIR;
@@ -49,7 +50,15 @@ ClipRect clip_rect() {
 }
 
 int fill_index() { return st.fill_style == GR_EMPTY_FILL ? 0 : st.fill_color; }
-uint16_t line_pattern() { return st.line_style == GR_DOTTED_LINE ? 0xCCCC : 0xFFFF; }
+uint16_t line_pattern() {
+  switch (st.line_style) {
+    case GR_DOTTED_LINE: return 0xCCCC;
+    case GR_CENTER_LINE: return 0xFC78;
+    case GR_DASHED_LINE: return 0xF8F8;
+    case GR_USERBIT_LINE: return st.user_pattern;
+    default: return 0xFFFF;
+  }
+}
 
 // Cuts a segment to the rectangle, in floating point; false when nothing is left.
 bool cut_segment(double& x1, double& y1, double& x2, double& y2, const ClipRect& r) {
@@ -263,9 +272,16 @@ void gr_set_fill_style(int style, int color) {
 }
 
 void gr_set_line_style(int style, int thickness) {
-  st.line_style = style == GR_DOTTED_LINE ? GR_DOTTED_LINE : GR_SOLID_LINE;
+  st.line_style = style >= GR_SOLID_LINE && style <= GR_USERBIT_LINE ? style : GR_SOLID_LINE;
   st.thickness = thickness == GR_THICK_WIDTH ? GR_THICK_WIDTH : GR_NORM_WIDTH;
 }
+
+void gr_set_line_pattern(uint16_t pattern) {
+  st.line_style = GR_USERBIT_LINE;
+  st.user_pattern = pattern;
+}
+
+uint16_t gr_line_pattern() { return line_pattern(); }
 
 void gr_set_text_style(int font, int direction, int size) {
   if (font != GR_DEFAULT_FONT && font != GR_STROKED_FONT) {
@@ -300,7 +316,7 @@ int gr_get_pixel(int x, int y) {
 namespace {
 void draw_line(int x1, int y1, int x2, int y2, bool continues) {
   display_list::add_line(screen_x(x1), screen_y(y1), screen_x(x2), screen_y(y2), st.color,
-                         st.line_style == GR_DOTTED_LINE, st.thickness, clip_box(), continues);
+                         line_pattern(), st.thickness, clip_box(), continues);
   line(int64_t(st.view.left) + x1, int64_t(st.view.top) + y1, int64_t(st.view.left) + x2,
        int64_t(st.view.top) + y2, st.color, line_pattern(), st.thickness);
 }

@@ -13,6 +13,9 @@ constexpr int GR_HEIGHT = 480;
 // Line styles and thickness.
 constexpr int GR_SOLID_LINE = 0;
 constexpr int GR_DOTTED_LINE = 1;  // pattern 0xCCCC: two pixels on, two off
+constexpr int GR_CENTER_LINE = 2;  // pattern 0xFC78: long dash, short dash
+constexpr int GR_DASHED_LINE = 3;  // pattern 0xF8F8: five on, three off
+constexpr int GR_USERBIT_LINE = 4; // the pattern of gr_set_line_pattern
 constexpr int GR_NORM_WIDTH = 1;
 constexpr int GR_THICK_WIDTH = 3;
 // Fill styles: empty fills with the background (index 0), solid with the fill colour.
@@ -56,6 +59,7 @@ struct GrState {
   int color, bk_color;
   int fill_style, fill_color;
   int line_style, thickness;
+  uint16_t user_pattern;  // of GR_USERBIT_LINE; bit 15 is the first pixel
   int font, direction, char_size;
   int h_justify, v_justify;
   int cp_x, cp_y;  // current position, viewport relative
@@ -95,7 +99,9 @@ GrPalette gr_get_default_palette();
 
 // ---- styles ------------------------------------------------------------------------
 void gr_set_fill_style(int style, int color);
-void gr_set_line_style(int style, int thickness);
+void gr_set_line_style(int style, int thickness);  // an unknown style draws solid
+void gr_set_line_pattern(uint16_t pattern);        // GR_USERBIT_LINE with this pattern
+uint16_t gr_line_pattern();                        // the pattern lines are drawn with
 
 // ---- drawing (current colour, line style and thickness; bar and the inside
 // of fill_ellipse use the fill style) ------------------------------------------------------

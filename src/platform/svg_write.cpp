@@ -1,8 +1,10 @@
 #include "platform/svg_write.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/raster.h"
@@ -52,11 +54,36 @@ std::string rect_of(const GrOp& op, const uint32_t* rgb) {
          "\" fill=\"" + colour(rgb[op.color & 15]) + "\"/>\n";
 }
 
+// The runs of a line pattern from bit 15, on and off in turn, one period
+// of them ("2 2" for 0xCCCC); a pattern that starts off begins with an empty
+// dash, one that ends on with an empty gap, so the pairs stay on and off.
+std::string dash_array(uint16_t pattern) {
+  std::vector<int> runs;
+  bool on = true;
+  int run = 0;
+  for (int bit = 15; bit >= 0; --bit) {
+    if (bool((pattern >> bit) & 1) != on) {
+      runs.push_back(run);
+      on = !on;
+      run = 0;
+    }
+    ++run;
+  }
+  runs.push_back(run);
+  if (on) runs.push_back(0);
+  while (runs.size() % 4 == 0 &&
+         std::equal(runs.begin(), runs.begin() + long(runs.size() / 2), runs.begin() + long(runs.size() / 2)))
+    runs.resize(runs.size() / 2);
+  std::string s;
+  for (int r : runs) s += (s.empty() ? "" : " ") + std::to_string(r);
+  return s;
+}
+
 // Pixel centres, so that a one-pixel line covers the pixels the raster has.
 std::string polyline_of(const GrOp& op, const uint32_t* rgb, Clips& clips) {
   std::string s = "<polyline fill=\"none\" stroke=\"" + colour(rgb[op.color & 15]) +
                   "\" stroke-width=\"" + std::to_string(op.thickness) + "\"";
-  if (op.dotted) s += " stroke-dasharray=\"2 2\"";
+  if (op.pattern != 0xFFFF) s += " stroke-dasharray=\"" + dash_array(op.pattern) + "\"";
   s += clips.ref(op.clip) + " points=\"";
   for (std::size_t i = 0; i < op.points.size(); ++i) {
     if (i) s += ' ';

@@ -117,3 +117,11 @@ int dyn_arg_switch(menu_rec* menu) {
   }
   return MR_REDRAW;
 }
+
+void display_mode_items_show() {
+  set_text(sixth_item(problem_menu_eigens()), eigen_mode_text());
+  set_text(sixth_item(problem_menu_harmonics()), harm_mode_text());
+  set_text(sixth_item(problem_menu_dynamics()), dyn_mode_text());
+  menu_item* mode = sixth_item(problem_menu_dynamics());
+  set_text(mode ? mode->next : nullptr, dyn_arg_text());
+}

@@ -27,3 +27,7 @@ const char* eigen_mode_text();
 const char* harm_mode_text();
 const char* dyn_mode_text();
 const char* dyn_arg_text();
+
+// The mode items of the three menus show the present modes (after the
+// menu tree was built again with the first modes' texts).
+void display_mode_items_show();

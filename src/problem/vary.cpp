@@ -83,6 +83,10 @@ int confirm_window() {
 }  // namespace
 
 // ---- switches ------------------------------------------------------------------------
+void vary_item_show() {
+  if (menu_item* item = vary_item()) item->text = vary_item_text();
+}
+
 const char* vary_item_text() {
   return lang_text(vary_on == 1 ? "Varying  mode ON  \0Варьирование ВКЛ. "_cp
                                 : "Varying  mode OFF \0Варьирование ВЫКЛ."_cp);
@@ -196,3 +200,14 @@ const char* vary_label() {
 }
 
 const char* vary_label2() { return vary_on ? label_of("(%s = %lf)") : ""; }
+
+const char* vary_short_label() {
+  static char b[40];
+  if (!vary_on) return "";
+  const char* name = parameter_name(vary_par);
+  while (*name == ' ') ++name;
+  int len = int(std::strlen(name));
+  while (len > 0 && name[len - 1] == ' ') --len;
+  std::snprintf(b, sizeof b, "%.*s=%g", len < 16 ? len : 16, name, vary_values[set_index()]);
+  return b;
+}

@@ -58,6 +58,7 @@ int vary_toggle(int flag);
 int friction_toggle_menu(menu_rec* menu);
 int vary_toggle_menu(menu_rec* menu);
 const char* vary_item_text();  // for the present state, current language
+void vary_item_show();         // the varying-mode item shows the present state
 
 // ---- the curve-set loop --------------------------------------------------------------
 // 0 go; 1 nothing to do; 2 fewer than two values; 3 the Eigens argument is
@@ -70,3 +71,4 @@ void vary_set_done(int ok);
 void vary_end();
 const char* vary_label();   // " Solution for NAME = VALUE " or the run's title
 const char* vary_label2();  // "(NAME = VALUE)" or ""
+const char* vary_short_label();  // "NAME=VALUE" (shortest form), or "" outside varying mode

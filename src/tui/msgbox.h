@@ -24,3 +24,6 @@ extern int dos_errno;    // the operating system's error code of the last failur
 
 // Waits n hundredths of a second (n below 6000), running the key-loop calls.
 void time_wait(int hundredths);
+// The same wait, ended early by a key that waits (true then), so that the
+// key is answered at once.
+bool time_wait_key(int hundredths);

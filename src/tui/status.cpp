@@ -131,20 +131,29 @@ void sys_check_errno() {
 // ---- timed wait ----------------------------------------------------------------------------
 // Counts whole minutes as well, so that a wait near a full minute still ends
 // when a sample misses its last hundredth.
-void time_wait(int hundredths) {
+namespace {
+// until_key: ends as soon as a key waits, and sleeps where a key wakes it.
+bool timed_wait(int hundredths, bool until_key) {
   char start[16], now[16];
   time_now(start);
   for (;;) {
     call_idle();
+    if (until_key && key_ready()) return true;
     time_now(now);
     char d[16];
     std::strcpy(d, start);
     time_diff(d, now);
     int h, m, s, hs;
-    if (std::sscanf(d, "%d:%d:%d.%d", &h, &m, &s, &hs) != 4) return;
+    if (std::sscanf(d, "%d:%d:%d.%d", &h, &m, &s, &hs) != 4) return false;
     long elapsed = ((h * 60L + m) * 60L + s) * 100L + hs;
-    if (elapsed >= hundredths) return;
+    if (elapsed >= hundredths) return false;
     long left_ms = (hundredths - elapsed) * 10;
-    plat_sleep_ms(int(left_ms < 10 ? left_ms : 10));
+    int slice_ms = int(left_ms < 10 ? left_ms : 10);
+    if (until_key) plat_wait_event(slice_ms);
+    else plat_sleep_ms(slice_ms);
   }
 }
+}  // namespace
+
+void time_wait(int hundredths) { timed_wait(hundredths, false); }
+bool time_wait_key(int hundredths) { return timed_wait(hundredths, true); }

@@ -76,6 +76,9 @@ int16_t user_rhs(int16_t mode);
 // The User Defined items: 1 enables all four, 0 disables them, -1 disables
 // all but eDit Current.
 void uv_items(int mode);
+// The User Defined items as the variant's state allows (after the menu
+// tree was built again): all when tested, eDit Current while not empty.
+void uv_items_show_state();
 // The first mechanics variant becomes the current problem.
 void uv_first_mechanics();
 // Makes the tested variant the current problem; false (the previous problem

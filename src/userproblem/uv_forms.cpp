@@ -13,6 +13,7 @@
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
+#include "tui/row_text.h"
 #include "tui/window.h"
 #include "userproblem/dict.h"
 #include "userproblem/lex.h"
@@ -111,7 +112,9 @@ int uv_problem_params(menu_rec*) {
     w_text_win(win, 0, 0, lang_text("Name          Value\0Имя           Значение"_cp));
     for (int j = 0; j < i; ++j) {
       char line[32];
-      std::snprintf(line, sizeof line, " = %10.5lf", uv.par_value[j]);
+      RowText row = row_begin(line, sizeof line);
+      row_add(row, " = ");
+      row_number(row, 10, uv.par_value[j], 5, false, 2);
       w_text_win(win, j + 1, 1, uv.par_name[j]);
       w_text_win(win, j + 1, 14, line);
     }

@@ -7,6 +7,7 @@
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "userproblem/user_variant.h"
+#include "userproblem/var_file.h"
 
 namespace {
 enum UvItem { IT_STANDARD, IT_PARAMS, IT_A, IT_B, IT_C, IT_INIT, IT_TEST, IT_COUNT };
@@ -85,9 +86,11 @@ void uv_menu_matrices_available(bool on) {
 void uv_menu_testing_available(bool on) { enable(IT_TEST, on); }
 
 int uv_create_new(menu_rec*) {
+  if (!uv_may_replace()) return MR_REDRAW;
   uv_first_mechanics();
   uv_items(0);
   uv_defaults(2);
+  uv_mark_written();  // nothing to lose until something is typed
   run(true);
   return MR_REDRAW;
 }

@@ -50,6 +50,16 @@ void uv_items(int mode) {
   }
 }
 
+void uv_items_show_state() {
+  if (user_variant.uv_state == UV_TESTED) {
+    uv_items(1);
+    return;
+  }
+  uv_items(0);
+  menu_rec* problem = menu_find(lang_text(problem_title));
+  if (problem && user_variant.uv_state != UV_EMPTY) menu_enable_item(problem, lang_text(item_texts[0]));
+}
+
 void uv_first_mechanics() {
   set_table(0);
   clear_variant_marks();

@@ -30,5 +30,13 @@ int var_write_file(const char* name);
 // The text var_write_file writes.
 std::string var_text(const char* name);
 
+// The user variant as last written or read (or created untouched): when it
+// differs from that now, Create New and Read From ask before replacing it.
+void uv_mark_written();
+bool uv_changed_since_written();
+// Asks "Replace it?" when the variant changed since it was written; true
+// to go on (nothing to lose, or the user chose to replace it).
+bool uv_may_replace();
+
 int var_read(struct menu_rec* menu);   // "Read From..."
 int var_write(struct menu_rec* menu);  // "Write To..."

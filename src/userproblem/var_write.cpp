@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
+#include "tui/window.h"
 #include "userproblem/num_text.h"
 #include "userproblem/user_variant.h"
 #include "userproblem/var_file.h"
@@ -92,7 +94,39 @@ int var_write_file(const char* name) {
   int unit = safe_save_create(save, name, 0);
   if (unit <= 0) return -1;
   const std::string text = var_text(name);
-  return safe_save_write_all(save, unit, text);
+  const int status = safe_save_write_all(save, unit, text);
+  if (status == 0) uv_mark_written();
+  return status;
+}
+
+namespace {
+std::string written_text;  // var_text("") when last written, read or created
+}
+
+void uv_mark_written() { written_text = var_text(""); }
+
+bool uv_changed_since_written() {
+  return user_variant.uv_state != UV_EMPTY && var_text("") != written_text;
+}
+
+bool uv_may_replace() {
+  if (!uv_changed_since_written()) return true;
+  const int win = w_open_ex(8, 8, 14, 72, lang_text(" User Defined Problem \0 Задача пользователя "_cp),
+                            W_FRAMED, -1, -1);
+  if (win < 0) return false;
+  char name[80];
+  std::snprintf(name, sizeof name, lang_text("The problem <%s>\0Задача <%s>"_cp), uv.Problem_Name);
+  w_text_win(win, 0, 1, name);
+  w_text_win(win, 1, 1,
+             lang_text("was changed after it was last written.\0изменена после последней записи."_cp));
+  w_text_win(win, 2, 1,
+             lang_text("Replace it and lose the changes?\0Заменить её и потерять изменения?"_cp));
+  w_show(win);
+  const char* buttons[] = {lang_text(" Cancel \0 Отменить "_cp), lang_text(" Replace \0 Заменить "_cp),
+                           nullptr};
+  const int choice = menu_simple(win, 4, 20, buttons, 1);
+  w_close(win);
+  return choice == 1;  // Esc keeps the variant
 }
 
 int var_read(menu_rec*) {
@@ -104,6 +138,10 @@ int var_read(menu_rec*) {
     box_file(read_title, "Cannot open the file <%s>.\0Не удаётся открыть файл <%s>."_cp, chosen.c_str());
     return MR_REDRAW;
   }
+  if (!uv_may_replace()) {
+    std::fclose(f);
+    return MR_REDRAW;
+  }
   // Reading replaces the variant; it must not stay the current problem.
   if (variant_table == 2) uv_first_mechanics();
   const VarReadReport report = var_read_stream(f);
@@ -113,6 +151,7 @@ int var_read(menu_rec*) {
     uv_items(0);
     return MR_REDRAW;
   }
+  uv_mark_written();
   uv_items(user_variant.uv_state == UV_TESTED ? 1 : -1);
   if (user_variant.uv_state != UV_TESTED) uv_first_mechanics();
   return MR_REDRAW;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/config.h"
+#include "graphics/curve_legend.h"
 #include "support/bounded_child.h"
 #include "tui/core.h"
 #include "tui/window.h"
@@ -72,8 +73,8 @@ TEST(Config, LineRules) {
       {"1\n2\n3\n4\n5\n2147483648\n-2147483649\n", {"1", "2", "3", "4", 1, 0}},
       {"1\n2\n3\n4\n5\n-2147483648\n2147483647\n", {"1", "2", "3", "4", 0, 1}},
       {"1\n2\n3\n4\n5\n+0\n 7\n", {"1", "2", "3", "4", 0, 1}},
-      // an eighth line with a value ends the reading
-      {"1\n2\n3\n4\n5\n1\n0\nextra\n", {"1", "2", "3", "4", 1, 0}},
+      // a ninth line with a value ends the reading
+      {"1\n2\n3\n4\n5\n1\n0\non\nextra\n", {"1", "2", "3", "4", 1, 0}},
       // no line end on the last line
       {"Last.HLP", {"Last.HLP", "Vibe_r.IND", "Melody01.mus", "", 1, 0}},
   };
@@ -84,6 +85,29 @@ TEST(Config, LineRules) {
     EXPECT_EQ(cfg_read(path.c_str()), 0);
     expect(c.e, c.text);
   }
+}
+
+// Line 8 switches the result pictures' legend; without it the legend is on.
+TEST(Config, LegendSwitchIsTheEighthLine) {
+  struct Case {
+    const char* text;
+    int legend;
+  };
+  const Case cases[] = {{"1\n2\n3\n4\n5\n1\n0\noff\n", 0},
+                        {"1\n2\n3\n4\n5\n1\n0\nON\n", 1},
+                        {"1\n2\n3\n4\n5\n1\n0\n0 # no legend\n", 0},
+                        {"1\n2\n3\n4\n5\n1\n0\n", 1},
+                        {"1\n2\n3\n4\n5\n1\n0\nmaybe\n", 1}};
+  int n = 0;
+  for (const auto& c : cases) {
+    load_defaults();
+    EXPECT_EQ(plot_legend_on, 1);
+    const std::string path = write_file("vibe_cfg_legend" + std::to_string(n++) + ".cfg", c.text);
+    EXPECT_EQ(cfg_read(path.c_str()), 0);
+    EXPECT_EQ(plot_legend_on, c.legend) << c.text;
+    EXPECT_EQ(frame_set, 0) << c.text;
+  }
+  load_defaults();
 }
 
 TEST(Config, LongValuesAreCutAndDoNotSpill) {

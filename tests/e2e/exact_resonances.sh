@@ -43,8 +43,8 @@ run d '<Esc> <Esc> <Right> <Right> <Enter> <Enter> <Enter> <Esc> <Esc>
 e <wait 500> <F2> <wait 300> <Esc> '"$quit"
 check "dynamics session ends normally" test ! -s d/err.txt
 check "the status line names the key" svg_has d/vibe-001.svg "E-Exact"
-check "before E: no exact curves" bash -c "! grep -q dasharray d/vibe-001.svg"
-check "after E: dotted curves" grep -q dasharray d/vibe-002.svg
+check "before E: no exact (dotted) curves" bash -c "! grep -q 'dasharray=\"2 2\"' d/vibe-001.svg"
+check "after E: dotted curves" grep -q 'dasharray="2 2"' d/vibe-002.svg
 check "after E: the error column" svg_has d/vibe-002.svg "Exact: error/ampl."
 check "after E: the error of X[1]" bash -c "grep -o '<text[^>]*>[^<]*</text>' d/vibe-002.svg | grep -qE ' X\[1\] +[0-9.]+e[-+][0-9]+'"
 check "after E: the status line says what is dotted" svg_has d/vibe-002.svg "Dotted: exact"

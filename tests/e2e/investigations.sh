@@ -19,9 +19,17 @@ plot_area() {
 plots_differ() { ! cmp -s <(plot_area "$1") <(plot_area "$2"); }
 plots_equal() { cmp -s <(plot_area "$1") <(plot_area "$2"); }
 # Runs of curve pixels (colour 14) down one pixel column of the plot panel.
-curves_across() {  # file, x
-  od -An -v -tx1 -w$ROW "$1" | sed -n '40,441p' | awk -v f=$((4 + $2 + 1)) '
-    { on = ($f == "0e") } on && !was { n++ } { was = on } END { print n + 0 }'
+curves_across() {  # file, x: the most curves crossing one of the columns x-2..x+2
+  # Each curve has a colour of its own and a second part is dashed: any pixel
+  # not of the plot area's fill (index 9) is a curve's, and one of five
+  # columns meets every dash.
+  local best=0 n c
+  for c in $(($2 - 2)) $(($2 - 1)) $2 $(($2 + 1)) $(($2 + 2)); do
+    n=$(od -An -v -tx1 -w$ROW "$1" | sed -n '40,441p' | awk -v f=$((4 + c + 1)) '
+      { on = ($f != "09") } on && !was { n++ } { was = on } END { print n + 0 }')
+    [ "$n" -gt "$best" ] && best=$n
+  done
+  echo $best
 }
 
 # English; Problem -> Mechanic Problems...: the demo, then "Two Pendulums

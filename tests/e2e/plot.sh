@@ -69,11 +69,15 @@ for r in recs:
     if r and r[0] == "SP": pen = int(r[1])
     elif r and r[0] in ("MA", "PA") and pen == 4: curve.append((float(r[1]), float(r[2])))
 def near(img, x, y, colour):
-    return any(img.getpixel((min(max(int(round(x)) + dx, 0), 639), min(max(int(round(y)) + dy, 0), 479))) == colour
+    colours = colour if isinstance(colour, set) else {colour}
+    return any(img.getpixel((min(max(int(round(x)) + dx, 0), 639), min(max(int(round(y)) + dy, 0), 479))) in colours
                for dx in range(-2, 3) for dy in range(-2, 3))
+# The run draws each curve in a colour of its own (the second part dashed).
+CURVES = {(255, 255, 85), (85, 255, 85), (255, 255, 255), (0, 0, 0), (255, 85, 255), (255, 85, 85),
+          (85, 255, 255), (170, 85, 0), (170, 0, 0), (0, 170, 0)}
 # The plot panel of the result picture: pixels 75..490 across, 38..441 down.
 L, R, T, B = 75, 490, 38, 441
-miss_run = [p for p in curve if not near(run, L + (p[0] - 1.0) / 3.7 * (R - L), T + (7.0 - p[1]) / 6.0 * (B - T), (255, 255, 85))]
+miss_run = [p for p in curve if not near(run, L + (p[0] - 1.0) / 3.7 * (R - L), T + (7.0 - p[1]) / 6.0 * (B - T), CURVES)]
 miss_back = [p for p in curve if not near(back, (p[0] - x0) * 639 / (x1 - x0), (y1 - p[1]) * 479 / (y1 - y0), (170, 0, 0))]
 print(len(curve), "points; missing in the run:", len(miss_run), "in the restore:", len(miss_back))
 sys.exit(1 if len(curve) < 40 or miss_run or miss_back else 0)

@@ -11,15 +11,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "graphics/curve_legend.h"
 #include "graphics/plot.h"
 #include "graphics/screen_image.h"
 #include "investigations/results_display.h"
+#include "investigations/picture_texts.h"
 #include "numeric/dyn_system.h"
 #include "numeric/integrator.h"
+#include "files/files.h"
+#include "platform/cp866.h"
+#include "platform/display_list.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "problem/display_modes.h"
@@ -68,10 +74,15 @@ bool to_screen(double u, double v, int& sx, int& sy) {
   return sx > a.left + 2 && sx < a.right - 2 && sy > a.top + 2 && sy < a.bottom - 2;
 }
 
+// In a curve's colour: each curve has its own (curve_legend.h), and a
+// second part is dashed (up to three pixels off), so the neighbours count.
 bool lit_near(int sx, int sy) {
-  const int curve = gr_color_index(CURVE_COLOR);
+  std::vector<int> curves;
+  for (int f = 0; f < 10; ++f) curves.push_back(gr_color_index(curve_style(f, 0, f).color));
   for (int d = -1; d <= 1; ++d)
-    if (pixel(sx, sy + d) == curve) return true;
+    for (int e = -3; e <= 3; ++e)
+      if (std::find(curves.begin(), curves.end(), pixel(sx + e, sy + d)) != curves.end())
+        return true;
   return false;
 }
 
@@ -117,8 +128,11 @@ class ResultsShow : public ::testing::Test {
     eigen_mode = harm_mode = dyn_mode = dyn_arg = 0;
     sol_first = sol_last = sol_step = 0;
     vary_on = 0;
+    saved_legend = plot_legend_on;
+    plot_legend_on = 0;  // it would hide vertices; its own tests show it
   }
   void TearDown() override {
+    plot_legend_on = saved_legend;
     EXPECT_EQ(stuff_count, 0) << "keys left unread";
     stuff_count = 0;
     vary_on = 0;
@@ -128,7 +142,7 @@ class ResultsShow : public ::testing::Test {
     kz_done(1);
     lang_flag = saved_lang;
   }
-  int16_t saved_lang = 0;
+  int16_t saved_lang = 0, saved_legend = 1;
   static void keys(std::initializer_list<int> ks) {
     for (int k : ks) key_stuff(k);
   }
@@ -508,5 +522,152 @@ TEST_F(ResultsShow, ForcingShapeZeroIsAFlatZeroLine) {
     ASSERT_TRUE(to_screen(u, 0.0, sx, sy));
     EXPECT_TRUE(lit_near(sx, sy)) << u;
   }
+}
+// ---- curves told apart: colours, styles, legend, titles --------------------------------------
+bool drawn_text(const std::string& text) {
+  for (const GrOp& op : display_list::ops())
+    if (op.kind == GrOp::text && op.chars.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::vector<uint16_t> curve_patterns() {
+  std::vector<uint16_t> patterns;
+  for (const GrOp& op : display_list::ops())
+    if (op.kind == GrOp::polyline && op.points.size() > 2) patterns.push_back(op.pattern);
+  return patterns;
+}
+
+// In colour each coordinate of each set has its own colour, and the legend
+// names every curve: the coordinate or mode, the part, the set's value.
+TEST_F(ResultsShow, LegendNamesEachCurveInItsColour) {
+  fill_results(2, 2, 1);
+  vary_on = 1;
+  vary_par = 0;
+  vary_count = 2;
+  vary_values[0] = 2, vary_values[1] = 2.5;
+  vary_done[0] = vary_done[1] = 1;
+  plot_legend_on = 1;
+  keys({' '});
+  results_show(1, 0);
+  for (const char* label : {"Freq 1 M=2", "Damp 1 M=2", "Freq 2 M=2", "Damp 2 M=2", "Freq 1 M=2.5",
+                            "Damp 2 M=2.5"})
+    EXPECT_TRUE(drawn_text(label)) << label;
+  // Four families, four colours; the damping (second part) dashed.
+  std::vector<int> colours;
+  for (const GrOp& op : display_list::ops())
+    if (op.kind == GrOp::polyline && op.points.size() > 2) {
+      if (std::find(colours.begin(), colours.end(), op.color) == colours.end())
+        colours.push_back(op.color);
+    }
+  EXPECT_EQ(colours.size(), 4u);
+  EXPECT_EQ(curve_patterns(), (std::vector<uint16_t>{0xFFFF, 0xF8F8, 0xFFFF, 0xF8F8, 0xFFFF, 0xF8F8,
+                                                      0xFFFF, 0xF8F8}));
+  // The first curve's vertices carry its own colour: yellow.
+  const Lit l = lit_vertices(arg_array, [](int p) { return level1(0, 0, p); });
+  EXPECT_GT(l.inside, 10);
+  EXPECT_EQ(l.lit, l.inside);
+}
+
+// On a monochrome display the curves differ by their line styles.
+TEST_F(ResultsShow, MonochromeCurvesHaveLineStyles) {
+  fill_results(1, 2, 1);
+  colour_switch = 0;
+  keys({' '});
+  results_show(1, 0);
+  colour_switch = 1;
+  EXPECT_EQ(curve_patterns(), (std::vector<uint16_t>{0xFFFF, 0xF8F8, 0xFC78, 0xFF00}));
+}
+
+// L in the final pause takes the legend away and brings it back; F2 with the
+// legend away still writes it into the exported picture; the status line
+// names the key. Without the legend at first, the configuration's "off".
+TEST_F(ResultsShow, LegendKeyAndExport) {
+  fill_results(1, 2, 2);
+  const std::string dir = vibe_test_tmp() + "legend_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  const char* saved_dir = files_output_dir;
+  files_output_dir = dir.c_str();
+  plot_legend_on = 1;
+  bool after_l = true, after_ll = false, status = false;
+  keys({'l', ' '});
+  results_show(2, 0);
+  after_l = drawn_text("Re X1");
+  status = drawn_text("L-Legend");
+  keys({'l', 'l', ' '});
+  results_show(2, 0);
+  after_ll = drawn_text("Re X1") && drawn_text("Im X2");
+  EXPECT_FALSE(after_l);
+  EXPECT_TRUE(after_ll);
+  EXPECT_TRUE(status);
+  plot_legend_on = 0;
+  keys({key::f(2), ' '});
+  results_show(2, 0);
+  EXPECT_FALSE(drawn_text("Re X1"));  // taken away again after the export
+  std::string svg;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".svg") {
+      std::FILE* f = std::fopen(e.path().c_str(), "rb");
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) svg.append(buf, n);
+      std::fclose(f);
+    }
+  EXPECT_NE(svg.find("Re X1"), std::string::npos);
+  EXPECT_NE(svg.find("Im X2"), std::string::npos);
+  files_output_dir = saved_dir;
+  std::filesystem::remove_all(dir);
+}
+
+// The Harmonics title says what the picture shows, in both languages.
+TEST_F(ResultsShow, HarmonicsTitleNamesWhatIsDrawn) {
+  fill_results(1, 2, 2);
+  const char* const english[] = {"HARMONIC VIBRATIONS: Re and Im", "HARMONIC VIBRATIONS: Re *",
+                                 "HARMONIC VIBRATIONS: Im *", "HARMONIC VIBRATIONS: |x|",
+                                 "HARMONIC VIBRATIONS: arg"};
+  const char* const russian[] = {"колебания: Re и Im", "колебания: Re *", "колебания: Im *",
+                                 "колебания: |x|", "колебания: arg"};
+  for (int16_t mode = 0; mode < 5; ++mode) {
+    harm_mode = mode;
+    for (int16_t lang : {0, 1}) {
+      lang_flag = lang;
+      keys({' '});
+      results_show(2, 0);
+      const std::string want = lang ? cp866::from_utf8(russian[mode]) : english[mode];
+      EXPECT_TRUE(drawn_text(want)) << mode << " " << lang;
+    }
+  }
+  lang_flag = 0;
+}
+}  // namespace
+
+namespace {
+// The parameter rows of the side column and of a PLOT file's text column
+// keep their width for any value: the exponent form takes over where six
+// (four) decimals would overrun or show no digit of the value.
+TEST(ParameterRows, FitTheirColumnForAnyValue) {
+  struct Case { double value; const char* parameter; const char* vary; };
+  const Case cases[] = {
+      {18.0, "K = 18.000000", "1/.    18.0000"},
+      {0.05, "K = 0.050000", "1/.     0.0500"},
+      {-3.0, "K = -3.000000", "1/.    -3.0000"},
+      {1e12, "K = 1.000000e+12", "1/. 1.0000e+12"},
+      {-1e12, "K = -1.000000e+12", "1/. -1.000e+12"},
+      {1e-7, "K = 1.000000e-07", "1/. 1.0000e-07"},
+      {1e308, "K = 1.000000e+308", "1/. 1.000e+308"},
+  };
+  for (const Case& c : cases) {
+    char line[80];
+    picture_parameter_line(line, sizeof line, "K", c.value);
+    EXPECT_STREQ(line, c.parameter) << c.value;
+    picture_vary_line(line, sizeof line, 1, c.value);
+    EXPECT_STREQ(line, c.vary) << c.value;
+    picture_parameter_line(line, 8, "K", c.value);  // a short buffer cuts the row
+    EXPECT_EQ(std::strlen(line), 7u) << c.value;
+  }
+  // in the side column of 18 characters a long name leaves the number less
+  char line[80];
+  picture_parameter_line(line, sizeof line, " g   ", 9.81e20, 18);
+  EXPECT_STREQ(line, " g    = 9.8100e+20");
+  picture_parameter_line(line, sizeof line, " g   ", 9.81, 18);
+  EXPECT_STREQ(line, " g    = 9.810000");
 }
 }  // namespace

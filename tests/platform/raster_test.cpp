@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display_list.h"
 #include "platform/palette.h"
 #include "platform/raster.h"
+#include "platform/svg_write.h"
 
 namespace {
 int at(int sx, int sy) { return raster_pixels()[sy * GR_WIDTH + sx]; }
@@ -151,6 +153,37 @@ TEST_F(Raster, DottedLineIsTwoOnTwoOff) {
   gr_set_line_style(GR_SOLID_LINE, GR_NORM_WIDTH);
   gr_line(0, 5, 19, 5);
   for (int i = 0; i < 20; ++i) EXPECT_NE(at(i, 5), 0);
+}
+
+// Every line style draws its pattern from bit 15, in the raster and in the
+// SVG's dash array (one period of on and off runs); unknown styles are solid.
+TEST_F(Raster, LineStylesInPixelsAndSvg) {
+  struct Case {
+    int style;
+    uint16_t user, pattern;
+    const char* dashes;  // nullptr: no dash array
+  };
+  const Case cases[] = {{GR_SOLID_LINE, 0, 0xFFFF, nullptr},  {GR_DOTTED_LINE, 0, 0xCCCC, "2 2"},
+                        {GR_CENTER_LINE, 0, 0xFC78, "6 3 4 3"}, {GR_DASHED_LINE, 0, 0xF8F8, "5 3"},
+                        {GR_USERBIT_LINE, 0xFF00, 0xFF00, "8 8"}, {GR_USERBIT_LINE, 0x0FFF, 0x0FFF, "0 4 12 0"},
+                        {9, 0, 0xFFFF, nullptr}};
+  for (const Case& c : cases) {
+    gr_init();
+    if (c.style == GR_USERBIT_LINE) gr_set_line_pattern(c.user);
+    else gr_set_line_style(c.style, GR_NORM_WIDTH);
+    EXPECT_EQ(gr_line_pattern(), c.pattern) << c.style;
+    gr_line(0, 0, 31, 0);
+    for (int i = 0; i < 32; ++i)
+      EXPECT_EQ(at(i, 0) != 0, bool((c.pattern >> (15 - i % 16)) & 1)) << c.style << " x " << i;
+    uint32_t rgb[16] = {};
+    const std::string svg = picture_svg(display_list::ops(), rgb);
+    if (c.dashes)
+      EXPECT_NE(svg.find(std::string("stroke-dasharray=\"") + c.dashes + "\""), std::string::npos)
+          << c.pattern << "\n" << svg;
+    else
+      EXPECT_EQ(svg.find("dasharray"), std::string::npos) << c.style;
+  }
+  gr_set_line_style(GR_SOLID_LINE, GR_NORM_WIDTH);
 }
 
 TEST_F(Raster, DottedRectangleStartsThePatternAtEachCorner) {

@@ -142,3 +142,32 @@ TEST(TermCells, ChangedCellsOnlyGiveTheSamePicture) {
                                               << int(part.cells[i].glyph) << " vs " << int(all.cells[i].glyph);
   EXPECT_FALSE(part.cells == before.cells);
 }
+
+// Black texts on a yellow side panel, in lines 8 pixels apart: at 160 x 50
+// a cell row is 9.6 pixels, so many cells lie wholly under text boxes and
+// have no pixel of their own to take a colour from. Each text keeps the
+// panel's colour behind it, whatever the grid and wherever the text lands.
+TEST(TermCells, TextsStandOnThePanelTheyAreDrawnIn) {
+  gr_init();
+  gr_set_fill_style(GR_SOLID_FILL, 14);
+  gr_bar(480, 40, 639, 440);
+  gr_set_color(0);
+  gr_rectangle(480, 40, 639, 440);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  for (int i = 0; i < 20; ++i)
+    gr_out_text_xy(488, 48 + 8 * i, ("C" + std::to_string(i) + " is ARGUMENT.").c_str());
+  for (auto [cols, rows] : {std::pair{80, 25}, std::pair{100, 30}, std::pair{160, 50}}) {
+    CellPicture p = cells_now(cols, rows);
+    int letters = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        const PictureCell& cell = p.at(r, c);
+        if (cell.glyph < U'0' || cell.glyph > U'z') continue;
+        ++letters;
+        EXPECT_EQ(cell.fg, raster_index_rgb(0)) << cols << "x" << rows << " at " << r << "," << c;
+        EXPECT_EQ(cell.bg, raster_index_rgb(14)) << cols << "x" << rows << " at " << r << "," << c
+                                                 << ": " << row_text(p, r);
+      }
+    EXPECT_GT(letters, 100) << cols << "x" << rows;
+  }
+}

@@ -144,3 +144,55 @@ TEST(TermImages, SixelPictureHasEveryBandAndEndsItsString) {
   for (std::size_t i = out.find('q') + 1; i + 2 < out.size(); ++i)
     ASSERT_TRUE(out[i] >= '!' && out[i] <= '~') << int(out[i]) << " at " << i;
 }
+
+namespace {
+int key_of(const std::string& keys, const std::string& name) {
+  std::smatch m;
+  std::regex re("(^|,)" + name + "=(-?[0-9]+)");
+  return std::regex_search(keys, m, re) ? std::stoi(m[2].str()) : -1;
+}
+}  // namespace
+
+// kitty 0.26.5 places a frame edit by the keys of its first chunk for that
+// chunk only and puts later chunks at 0,0: every edit must be one chunk.
+TEST(TermImages, LargeKittyEditsAreBandsOfOneChunkEach) {
+  draw_frame();
+  uint32_t rgb[16];
+  palette_rgb(rgb);
+  std::vector<uint8_t> before(raster_pixels(), raster_pixels() + GR_WIDTH * GR_HEIGHT);
+  // A change over most of the picture that compresses badly (dotted curves).
+  for (int y = 5; y < 475; ++y)
+    for (int x = 17; x < 635; ++x)
+      if ((x * 7 + y * 13) % 5 == 0 || (x ^ y) % 11 == 0) gr_put_pixel(x, y, (x * y) % 16);
+  PixelRect r{17, 5, 634, 474};
+  std::string out = kitty_patch(raster_pixels(), rgb, 1, r);
+  std::regex command("\x1b_G([^;]*);([^\x1b]*)\x1b\\\\");
+  std::vector<uint32_t> shown(std::size_t(GR_WIDTH) * GR_HEIGHT);
+  for (int i = 0; i < GR_WIDTH * GR_HEIGHT; ++i) shown[i] = rgb[before[i]];
+  int commands = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), command);
+       it != std::sregex_iterator(); ++it, ++commands) {
+    std::string keys = (*it)[1].str();
+    SCOPED_TRACE(keys);
+    EXPECT_NE(key_of(keys, "m"), 1) << "an edit continued in a second chunk";
+    EXPECT_LE((*it)[2].length(), 4096u);
+    ASSERT_NE(keys.find("a=f"), std::string::npos);
+    int x = key_of(keys, "x"), y = key_of(keys, "y"), w = key_of(keys, "s"), h = key_of(keys, "v");
+    ASSERT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= GR_WIDTH && y + h <= GR_HEIGHT);
+    std::string z = b64_decode((*it)[2].str());
+    std::vector<unsigned char> raw(std::size_t(w) * h * 3);
+    uLongf size = uLongf(raw.size());
+    ASSERT_EQ(uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(z.data()), uLong(z.size())),
+              Z_OK);
+    ASSERT_EQ(size, raw.size());
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const unsigned char* p = &raw[(std::size_t(j) * w + i) * 3];
+        shown[std::size_t(y + j) * GR_WIDTH + x + i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      }
+  }
+  EXPECT_GT(commands, 1);
+  int wrong = 0;
+  for (int i = 0; i < GR_WIDTH * GR_HEIGHT; ++i) wrong += shown[i] != rgb[raster_pixels()[i]];
+  EXPECT_EQ(wrong, 0) << "pixels the edits left wrong";
+}

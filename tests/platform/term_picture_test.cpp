@@ -56,8 +56,10 @@ TEST(TermPicture, TruecolourWhereTheTerminalTakesIt) {
       {"COLORTERM", "truecolor", true}, {"COLORTERM", "24bit", true}, {"VTE_VERSION", "7006", true},
       {"XTERM_VERSION", "XTerm(379)", true}, {"KITTY_WINDOW_ID", "1", true}, {"TERM", "foot", true},
       {"TERM", "linux", false}, {"COLORTERM", "yes", false},
+      {"MLTERM", "3.9.3", true}, {"TERM", "mlterm", true},
   };
-  const char* vars[] = {"COLORTERM", "VTE_VERSION", "XTERM_VERSION", "KITTY_WINDOW_ID", "TERM", "TMUX"};
+  const char* vars[] = {"COLORTERM", "VTE_VERSION", "XTERM_VERSION", "KITTY_WINDOW_ID", "TERM", "TMUX",
+                        "MLTERM"};
   for (const Case& c : cases) {
     for (const char* v : vars) unsetenv(v);
     setenv(c.var, c.value, 1);

@@ -28,6 +28,7 @@ constexpr int probe_timeout_ms = 300;
 
 // Alternate screen, autowrap off, cursor hidden, focus events, mouse
 // press/release and drag in SGR form.
+constexpr const char* kitty_graphics_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 constexpr const char* setup_seq =
     "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1004h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
@@ -75,8 +76,12 @@ struct TermBackend : Backend {
     linux_console = tty_linux_shift_state() >= 0;
     update_size();
     // The kitty graphics query (a 1 x 1 image that is never kept) before
-    // the DA1 request, which every terminal answers.
-    tty_write(std::string(setup_seq) + "\x1b[?u\x1b[?1016$p\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c");
+    // the DA1 request, which every terminal answers. Not inside tmux or
+    // screen: no image passes there, and tmux shows the query as the
+    // pane's title.
+    std::string probe_seq = std::string(setup_seq) + "\x1b[?u\x1b[?1016$p";
+    if (!term_picture_multiplexed()) probe_seq += kitty_graphics_query;
+    tty_write(probe_seq + "\x1b[c");
     probe();
     std::string init = setup_seq;
     if (kitty) init += "\x1b[>31u";                             // all kitty flags
@@ -344,7 +349,9 @@ struct TermBackend : Backend {
     return true;
   }
 
-  bool wait_input(int timeout_ms) override {
+  bool wait_input(int timeout_ms) override { return wait_input_fds(nullptr, 0, timeout_ms); }
+
+  bool wait_input_fds(const int* fds, int n, int timeout_ms) override {
     int64_t deadline = ticks_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     for (;;) {
       service();
@@ -360,8 +367,12 @@ struct TermBackend : Backend {
       if (int t = dec.ms_until_timeout(now); t >= 0) wait = std::min(wait, t + 1);
       if (blink_cells && have_frame)
         wait = std::min(wait, int(blink_half_period_ms - now % blink_half_period_ms) + 1);
-      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
-      ::poll(p, 2, wait);
+      pollfd p[2 + 4] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+      const int extra = std::min(n, 4);
+      for (int i = 0; i < extra; ++i) p[2 + i] = {fds[i], POLLIN, 0};
+      ::poll(p, nfds_t(2 + extra), wait);
+      for (int i = 0; i < extra; ++i)
+        if (p[2 + i].revents) return false;
     }
   }
 

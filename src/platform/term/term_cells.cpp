@@ -137,8 +137,22 @@ struct TextLayer {
     for (std::size_t i = 0; i < owner.size(); ++i)
       if (owner[i] == id) owner[i] = -1, p.cells[i] = ink[i];
   }
+  // The colour of the panel a text is drawn in: the last fill before it
+  // under the middle of its box (a later fill would have dropped the text);
+  // -1 when it stands on no fill.
+  int panel_under(const GrOp& op, int id) const {
+    int x = (op.box.x1 + op.box.x2) / 2, y = (op.box.y1 + op.box.y2) / 2;
+    for (int k = id - 1; k >= 0; --k) {
+      const GrOp& f = (*ops)[std::size_t(k)];
+      if (f.kind == GrOp::fill && f.box.x1 <= x && x <= f.box.x2 && f.box.y1 <= y && y <= f.box.y2)
+        return f.color & 15;
+    }
+    return -1;
+  }
   // Lines of a list drawn closer than a cell row flow down into the free
   // rows below; a text that still finds its cells taken replaces the older.
+  // Its cells take the panel's colour behind it: a cell wholly under text
+  // boxes has no pixel of its own to take one from.
   void place(const GrOp& op, int id, const uint32_t* rgb) {
     TextSpan s = text_span(g, op);
     if (s.first > s.last) return;
@@ -149,10 +163,12 @@ struct TextLayer {
     each_cell(s, drow, op, [&](int, std::size_t i) {
       if (owner[i] >= 0 && owner[i] != id) evict(owner[i]);
     });
+    int panel = panel_under(op, id);
     each_cell(s, drow, op, [&](int k, std::size_t i) {
       unsigned char ch = static_cast<unsigned char>(op.chars[k]);
       p.cells[i].glyph = ch < 32 ? U' ' : cp866::to_unicode(ch);
       p.cells[i].fg = rgb[op.color & 15];
+      if (panel >= 0) p.cells[i].bg = rgb[panel];
       owner[i] = id;
     });
   }

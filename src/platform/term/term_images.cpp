@@ -80,13 +80,31 @@ std::string kitty_picture(const uint8_t* pixels, const uint32_t* rgb, int id, in
   return "\x1b[1;1H" + kitty_chunks(keys, base64(deflated(rgb_bytes(pixels, rgb, whole))));
 }
 
+// kitty 0.26.5 places a frame edit that spans several chunks by the keys of
+// its first chunk for that chunk only; the rest land at 0,0. So a change is
+// sent as bands of rows, each small enough for one chunk.
 std::string kitty_patch(const uint8_t* pixels, const uint32_t* rgb, int id, const PixelRect& r) {
   if (r.empty()) return {};
-  // Frame 1 edited in place (r=1), the new pixels replacing the old (X=1).
-  std::string keys = "a=f,r=1,X=1,q=2,f=24,o=z,i=" + std::to_string(id) +
-                     ",x=" + std::to_string(r.x1) + ",y=" + std::to_string(r.y1) +
-                     ",s=" + std::to_string(r.x2 - r.x1 + 1) + ",v=" + std::to_string(r.y2 - r.y1 + 1);
-  return kitty_chunks(keys, base64(deflated(rgb_bytes(pixels, rgb, r))));
+  constexpr std::size_t chunk = 4096;
+  std::string out;
+  int rows = r.y2 - r.y1 + 1;  // the band height to try next
+  for (int y = r.y1; y <= r.y2;) {
+    rows = std::min(rows, r.y2 - y + 1);
+    PixelRect band{r.x1, y, r.x2, y + rows - 1};
+    std::string payload = base64(deflated(rgb_bytes(pixels, rgb, band)));
+    // One row of 640 pixels is at most 2.6 KB even uncompressed.
+    if (payload.size() > chunk && rows > 1) {
+      rows = std::max(1, int(rows * (chunk * 9 / 10) / payload.size()));
+      continue;
+    }
+    // Frame 1 edited in place (r=1), the new pixels replacing the old (X=1).
+    std::string keys = "a=f,r=1,X=1,q=2,f=24,o=z,i=" + std::to_string(id) +
+                       ",x=" + std::to_string(band.x1) + ",y=" + std::to_string(band.y1) +
+                       ",s=" + std::to_string(band.x2 - band.x1 + 1) + ",v=" + std::to_string(rows);
+    out += "\x1b_G" + keys + ";" + payload + "\x1b\\";
+    y += rows;
+  }
+  return out;
 }
 
 std::string kitty_delete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\"; }

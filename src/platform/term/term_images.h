@@ -24,7 +24,8 @@ PixelRect picture_changes(const SentPicture& sent, const uint8_t* pixels, const 
 // kitty: the whole picture as image `id`, zlib-compressed RGB, placed over
 // cols x rows cells at the top-left, the cursor left where it was.
 std::string kitty_picture(const uint8_t* pixels, const uint32_t* rgb, int id, int cols, int rows);
-// kitty: the rectangle written into the image's frame in place.
+// kitty: the rectangle written into the image's frame in place, as bands
+// of rows that each fit one chunk of the protocol.
 std::string kitty_patch(const uint8_t* pixels, const uint32_t* rgb, int id, const PixelRect& r);
 std::string kitty_delete(int id);
 

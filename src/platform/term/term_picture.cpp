@@ -38,7 +38,8 @@ bool term_takes_truecolor() {
   if (env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit")) return true;
   if (term_picture_multiplexed()) return false;  // only as far as the outer terminal says
   return std::getenv("KITTY_WINDOW_ID") || env_has("TERM", "kitty") || env_has("TERM", "foot") ||
-         std::getenv("VTE_VERSION") || std::getenv("XTERM_VERSION");
+         std::getenv("VTE_VERSION") || std::getenv("XTERM_VERSION") || std::getenv("MLTERM") ||
+         env_has("TERM", "mlterm");
 }
 
 bool term_picture_multiplexed() {

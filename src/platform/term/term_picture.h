@@ -10,7 +10,7 @@ enum class TermPicture { symbols, sixel, kitty, iterm, blocks };
 // --term-graphics=NAME when given, else what the environment tells.
 TermPicture term_picture_detect(const std::string& override_name);
 // 24-bit colours are understood: COLORTERM says so, or the terminal is one
-// that always takes them (kitty, foot, xterm, VTE-based ones).
+// that always takes them (kitty, foot, xterm, mlterm, VTE-based ones).
 bool term_takes_truecolor();
 // Inside tmux or screen: images would not pass through.
 bool term_picture_multiplexed();
