@@ -116,6 +116,8 @@ const char* usage_text() {
          "      --picture=FILE.png|FILE.svg  also draw the run's result picture\n"
          "      --exact                      dynamics: add the exact solution's columns\n"
          "      --track-modes                eigens, modes: follow each mode's shape\n"
+         "      --at=T                       dynamics: --picture shows Motion at time T\n"
+         "      --frames=DIR                 dynamics: a PNG of the Motion view per point\n"
          "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"
          "  --printer=FILE|'|COMMAND'        where printing goes (default: vibe-print.txt\n"
          "                                  in the output directory; also $VIBE_PRINTER)\n"
