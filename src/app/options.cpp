@@ -118,6 +118,8 @@ const char* usage_text() {
          "      --track-modes                eigens, modes: follow each mode's shape\n"
          "      --at=T                       dynamics: --picture shows Motion at time T\n"
          "      --frames=DIR                 dynamics: a PNG of the Motion view per point\n"
+         "      --jobs=N                     threads of a sweep (default: cores, up to 8)\n"
+         "      --format=csv|npy             npy: one NumPy file of the same columns\n"
          "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"
          "  --printer=FILE|'|COMMAND'        where printing goes (default: vibe-print.txt\n"
          "                                  in the output directory; also $VIBE_PRINTER)\n"

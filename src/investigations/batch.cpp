@@ -13,6 +13,8 @@
 #include "files/iob.h"
 #include "platform/safe_write.h"
 #include "investigations/batch_blocks.h"
+#include "investigations/batch_rows.h"
+#include "investigations/batch_sweep.h"
 #include "investigations/batch_setup.h"
 #include "investigations/dyn_exact.h"
 #include "investigations/investigations.h"
@@ -41,11 +43,11 @@ void answer_with(int key) {
   key_stuff(key);
 }
 
-// ",%.17g" as printf writes it, without its cost per call (a range of 10^7
-// points writes 7 * 10^7 numbers).
+// A number of the mode table in its shortest form that reads back to the
+// same double, as batch_rows.h writes the results.
 char* put_number(char* at, double v) {
   *at++ = ',';
-  return std::to_chars(at, at + 25, v, std::chars_format::general, 17).ptr;
+  return std::to_chars(at, at + 25, v).ptr;
 }
 
 // The exact solution of every set goes on from block to block, as the
@@ -63,34 +65,36 @@ bool block_exact(int s, int points, double* states) {
 }
 
 // The rows of the block in the buffers, with their points counted over the
-// whole range; with `exact`, the exact states x1..xn, v1..vn after them
-// (empty fields when the mass matrix cannot be inverted).
-void write_rows(std::FILE* out, int k, bool exact) {
+// whole range, built in one buffer and written with one call; with
+// layout.exact, the exact states x1..xn, v1..vn after them (empty fields
+// when the mass matrix cannot be inverted). -> the rows written.
+long write_rows(std::FILE* out, int k, const RowLayout& layout) {
   const int n = cur_problem->nstsv;
   const int sets = vary_begin(k, 0);
   const int points = cur_problem->points[k];
   const long first = batch_block_first();
   static double states[MAX_POINTS * 2 * MAX_COORDS];
+  static std::string buffer;
+  buffer.clear();
+  long rows = 0;
+  double values[2 * MAX_COORDS];
   for (int s = 0; s < sets; ++s) {
     cur_set = int16_t(s);
     if (!vary_set_ok()) continue;
-    const bool ok = exact && block_exact(s, points, states);
+    const bool ok = layout.exact && block_exact(s, points, states);
     for (int p = batch_block_skip(); p < points; ++p) {
-      char line[40 + 13 * 26];
-      char* at = line + std::snprintf(line, 40, "%d,%ld", s, first + p);
-      at = put_number(at, arg_array[p]);
       for (int i = 0; i < n; ++i) {
-        at = put_number(at, result1[s][i][p]);
-        at = put_number(at, result2[s][i][p]);
+        values[2 * i] = result1[s][i][p];
+        values[2 * i + 1] = result2[s][i][p];
       }
-      for (int i = 0; exact && i < 2 * n; ++i)
-        if (ok) at = put_number(at, states[p * 2 * n + i]);
-        else *at++ = ',';
-      *at++ = '\n';
-      std::fwrite(line, 1, size_t(at - line), out);
+      rows_append(buffer, layout, s, first + p, arg_array[p], values,
+                  ok ? &states[p * 2 * n] : nullptr);
+      ++rows;
     }
   }
   vary_end();
+  std::fwrite(buffer.data(), 1, buffer.size(), out);
+  return rows;
 }
 
 // The phase of a shape component in (-pi, pi]: a real negative one is pi.
@@ -135,26 +139,45 @@ void write_mode_rows(std::FILE* out) {
 
 int run(int k);
 
+// The .npy header names the row count: written with room first, then again
+// over itself when the count is known. -> false when the output cannot seek.
+bool npy_count_rows(std::FILE* out, const RowLayout& layout, long rows) {
+  const std::string header = rows_header(layout, rows);
+  return std::fflush(out) == 0 && std::fseek(out, 0, SEEK_SET) == 0 &&
+         std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
+         std::fseek(out, 0, SEEK_END) == 0;
+}
+
+std::string mode_header(int n) {
+  std::string line = "set,point,arg,mode,omega,delta,zeta";
+  for (int i = 1; i <= n; ++i) line += ",a" + std::to_string(i) + ",p" + std::to_string(i);
+  return line + "\n";
+}
+
 // The header and the rows of the run made, then each further block of a
-// range beyond 100 points, run and written in turn. -> 0, or the status of
-// a block that did not complete (said on standard error).
-int write_csv(std::FILE* out, int k, bool exact, bool modes) {
-  const int n = cur_problem->nstsv;
-  std::fprintf(out, "set,point,arg");
-  if (modes) std::fprintf(out, ",mode,omega,delta,zeta");
-  for (int i = 1; i <= n; ++i) std::fprintf(out, modes ? ",a%d,p%d" : ",r1_%d,r2_%d", i, i);
-  if (exact) {
-    for (int i = 1; i <= n; ++i) std::fprintf(out, ",x%d_exact", i);
-    for (int i = 1; i <= n; ++i) std::fprintf(out, ",v%d_exact", i);
-  }
-  std::fprintf(out, "\n");
-  do {
+// range beyond 100 points, run and written in turn (or spread over threads,
+// batch_sweep.h). -> 0, or the status of a block that did not complete (said
+// on standard error).
+int write_results(std::FILE* out, int k, const RowLayout& layout, int jobs, bool modes) {
+  const std::string header = modes ? mode_header(layout.n) : rows_header(layout, 0);
+  std::fwrite(header.data(), 1, header.size(), out);
+  long rows = 0;
+  int status = 0;
+  for (;;) {
     if (modes) write_mode_rows(out);
-    else write_rows(out, k, exact);
-    if (!batch_block_next()) return 0;
+    else rows += write_rows(out, k, layout);
+    if (!batch_block_next()) break;
+    if (!modes && batch_sweep_applies(k, jobs)) {
+      status = batch_sweep_rest(out, layout, k, jobs, rows);
+      break;
+    }
     answer_with(key::enter);  // as before the first block
-  } while (run(k) == 0);
-  return 2;
+    if (run(k) != 0) return 2;
+  }
+  if (status == 0 && layout.format == BatchFormat::npy && !npy_count_rows(out, layout, rows))
+    return complain("--format=npy: cannot write the row count into the header (the output must "
+                    "be a file)");
+  return status;
 }
 
 bool any_set_done(int k) {
@@ -197,10 +220,28 @@ bool has_option(const BatchOptions& batch, const char* name) {
   return false;
 }
 
-// The CSV the batch writes: the resonance report, or the results.
+std::string option_value(const BatchOptions& batch, const char* name) {
+  std::string found;
+  for (const auto& [option, value] : batch.options)
+    if (option == name) found = value;
+  return found;
+}
+
+// --jobs, else the machine's cores (at most 8).
+int jobs_of(const BatchOptions& batch) {
+  const std::string jobs = option_value(batch, "jobs");
+  return jobs.empty() ? batch_default_jobs() : std::stoi(jobs);  // checked by batch_setup
+}
+
+// The table the batch writes: the resonance report, or the results.
 int write_table(std::FILE* out, int k, const BatchOptions& batch) {
-  if (batch.investigation != "resonances")
-    return write_csv(out, k, has_option(batch, "exact"), batch.investigation == "modes");
+  if (batch.investigation != "resonances") {
+    RowLayout layout;
+    layout.format = option_value(batch, "format") == "npy" ? BatchFormat::npy : BatchFormat::csv;
+    layout.n = cur_problem->nstsv;
+    layout.exact = has_option(batch, "exact");
+    return write_results(out, k, layout, jobs_of(batch), batch.investigation == "modes");
+  }
   resonance_csv(out);
   return 0;
 }
@@ -230,13 +271,6 @@ int write_out(const std::string& name, int k, const BatchOptions& batch) {
   return status != 0 ? status : cannot();
 }
 
-std::string option_value(const BatchOptions& batch, const char* name) {
-  std::string found;
-  for (const auto& [option, value] : batch.options)
-    if (option == name) found = value;
-  return found;
-}
-
 std::string out_file(const BatchOptions& batch) { return option_value(batch, "out"); }
 }  // namespace
 
@@ -262,6 +296,14 @@ int batch_main(const BatchOptions& batch) {
   if (status == 0 && batch_points > MAX_POINTS && batch.investigation == "resonances")
     status = complain("--batch=resonances reads at most 100 points; --range asks for " +
                       std::to_string(batch_points));
+  const std::string format = option_value(batch, "format");
+  if (status == 0 && format == "npy" &&
+      (batch.investigation == "resonances" || batch.investigation == "modes"))
+    status = complain("--format=npy writes the results of eigens, harmonics and dynamics; the " +
+                      batch.investigation + " table is CSV");
+  if (status == 0 && format == "npy" && out_file(batch).empty())
+    status = complain("--format=npy needs --out=FILE (its header holds the row count, written "
+                      "at the end)");
   if (status == 0 && !batch_blocks_begin(k, batch_points, error)) status = complain(error);
   if (status == 0) {
     // The matrix test's window, should it appear, is left with "OK".

@@ -5,12 +5,14 @@
 //        [--set=NAME=VALUE]... [--range=START:END:POINTS] [--friction=on|off]
 //        [--vary=NAME:V1,V2,...] [--arg=NAME] [--rhs=K] [--omega=W] [--phase=P]
 //        [--mult=M] [--ticks=T1,T2,T3] [--init=X1,...,V1,...] [--out=FILE]
-//        [--picture=FILE.png|FILE.svg] [--exact]
+//        [--picture=FILE.png|FILE.svg] [--exact] [--jobs=N] [--format=csv|npy]
 //
 // Output: "set,point,arg,r1_1,r2_1,...,r1_n,r2_n", then one row per curve set
 // and point (both counted from 0). A range of more than 100 points (up to
 // 10^7) runs in blocks of 100 whose rows are written as each completes: the
-// rows come block by block, each block's sets in turn.
+// rows come block by block, each block's sets in turn; --jobs spreads the
+// blocks of an Eigens or Harmonics sweep over threads (batch_sweep.h),
+// --format=npy writes NumPy records instead of CSV (batch_rows.h).
 // Dynamics with --exact adds the exact solution at the same times:
 // x1_exact..xn_exact,v1_exact..vn_exact. "resonances" runs the Harmonics and
 // writes the resonance report instead (resonance_report.h).

@@ -60,6 +60,7 @@ bool batch_block_next() {
   return true;
 }
 
+long batch_total_points() { return total_points; }
 long batch_block_first() { return run_block.on ? run_block.first : 0; }
 int batch_block_skip() { return run_block.carry ? 1 : 0; }
 void batch_blocks_end() { run_block_reset(); }

@@ -19,4 +19,6 @@ bool batch_block_next();
 // before.
 long batch_block_first();
 int batch_block_skip();
+// The points of the whole range.
+long batch_total_points();
 void batch_blocks_end();

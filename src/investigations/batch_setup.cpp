@@ -271,6 +271,17 @@ bool set_out(const std::string& v, int, std::string& error) {
   return true;  // batch_main opens it
 }
 
+bool set_jobs(const std::string& v, int, std::string& error) {
+  long jobs;
+  if (!parse_int(v, 1, 256, jobs)) return fail(error, "jobs", v, "a number of threads 1..256");
+  return true;  // read by the writer
+}
+
+bool set_format(const std::string& v, int, std::string& error) {
+  if (v != "csv" && v != "npy") return fail(error, "format", v, "csv|npy");
+  return true;  // read by the writer
+}
+
 struct OptionDef {
   const char* name;
   Setter set;
@@ -281,9 +292,8 @@ constexpr OptionDef option_defs[] = {
     {"rhs", set_rhs},           {"omega", set_omega},   {"phase", set_phase},
     {"mult", set_mult},         {"ticks", set_ticks},   {"init", set_init},
     {"out", set_out},           {"picture", set_picture}, {"exact", set_exact},
-    {"track-modes", set_track_modes},
-    {"at", set_at},
-    {"frames", set_frames},
+    {"track-modes", set_track_modes}, {"jobs", set_jobs},     {"format", set_format},
+    {"at", set_at},             {"frames", set_frames},
 };
 
 const OptionDef* find_option(const std::string& name) {

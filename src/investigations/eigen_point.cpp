@@ -49,34 +49,18 @@ void undamped_shapes(int16_t n, const double* p, const double* V, const double* 
 int16_t eigen_point(double* p, double* q) {
   const int16_t n = cur_problem->nstsv;
   cur_problem->rhs(GET_MATRICES);
-  if (cur_problem->friction != 0) {
-    // Computed as it is; the growing roots make the user's warning.
-    if (M_FDefinite(n, aa) == NOT_POSDEF) report_growing();
-    const int16_t code = eigen_first_order();
-    if (code != 0) return code;
-    const int16_t m = int16_t(2 * n);
-    int16_t kind[2 * NUM_NMAX];  // on the stack: nothing to run out of
-    eigen_companion(n, bb, cc, first_order_matrix);
-    M_FHessen(m, first_order_matrix, m);
-    M_FQREig(m, first_order_matrix, p, q, kind, m);
-    double raw_re[2 * NUM_NMAX], raw_im[2 * NUM_NMAX];
-    for (int i = 0; i < m; ++i) {
-      raw_re[i] = p[i];
-      raw_im[i] = q[i];
-    }
-    eigen_damped_order(m, p, q);
-    damped_shapes(n, p, q, raw_re, raw_im);
-  } else {
-    // A singular or indefinite mass matrix (reached by varying a parameter)
-    // is reported like the friction route's, not stored as frequencies.
-    double a[NUM_NMAX * NUM_NMAX], c[NUM_NMAX * NUM_NMAX];
-    std::copy(aa, aa + n * n, a);
-    std::copy(cc, cc + n * n, c);
-    const int16_t code = M_FGenEig(n, cc, aa, p, first_order_matrix);
-    if (code != 0) return code;
-    eigen_undamped_order(n, p, first_order_matrix);
-    for (int i = 0; i < n; ++i) q[i] = 0.0;
-    undamped_shapes(n, p, first_order_matrix, a, c);
-  }
+  // The undamped route's shapes are made exact against the matrices of the
+  // point, which the solve destroys.
+  double a[NUM_NMAX * NUM_NMAX], c[NUM_NMAX * NUM_NMAX];
+  std::copy(aa, aa + n * n, a);
+  std::copy(cc, cc + n * n, c);
+  double raw_re[2 * NUM_NMAX], raw_im[2 * NUM_NMAX];
+  bool growing = false;
+  const int16_t code = eigen_point_values(n, cur_problem->friction, aa, bb, cc, first_order_matrix,
+                                          p, q, growing, raw_re, raw_im);
+  if (growing) report_growing();  // computed as it is; the user is warned
+  if (code != 0) return code;
+  if (cur_problem->friction != 0) damped_shapes(n, p, q, raw_re, raw_im);
+  else undamped_shapes(n, p, first_order_matrix, a, c);
   return 0;
 }

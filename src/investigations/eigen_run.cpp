@@ -10,7 +10,6 @@
 #include "problem/results.h"
 #include "problem/vary.h"
 #include "tui/keys.h"
-#include "userproblem/dict.h"
 
 double mode_store_re[MAX_CURVE_SETS][MAX_POINTS][9];
 double mode_store_im[MAX_CURVE_SETS][MAX_POINTS][9];
@@ -39,13 +38,6 @@ void follow_modes(int n, double* p, double* q, const double* prev_re, const doub
   }
 }
 
-// A user-defined problem reads its parameters from the dictionary.
-void set_parameter(int index, double value) {
-  cur_problem->Par_Value[index] = value;
-  if (variant_table == 2 && dict_table[DICT_PARAMETERS])
-    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[index], value);
-}
-
 // One curve set; false when a point stopped on an error.
 bool eigen_set(int s) {
   const int n = cur_problem->nstsv;
@@ -59,7 +51,7 @@ bool eigen_set(int s) {
     if (r.stepped) {
       const double value = r.start + double(r.first + k) * r.step;
       arg_array[k] = value;
-      set_parameter(arg, value);
+      run_set_parameter(arg, value);
     } else {
       arg_array[k] = saved;
     }
@@ -89,7 +81,7 @@ bool eigen_set(int s) {
     std::copy(mode_store_re[s][r.points - 1], mode_store_re[s][r.points - 1] + 9, last_re[s]);
     std::copy(mode_store_im[s][r.points - 1], mode_store_im[s][r.points - 1] + 9, last_im[s]);
   }
-  set_parameter(arg, saved);
+  run_set_parameter(arg, saved);
   end_of_set_tune();
   progress_close(win);
   return ok;

@@ -16,6 +16,7 @@
 #include "tui/menu.h"
 #include "tui/msgbox.h"
 #include "tui/window.h"
+#include "userproblem/dict.h"
 
 int16_t inv_batch = 0;
 
@@ -144,6 +145,18 @@ void report_growing() {
   } else {
     msg_list(lang_text("* Warning *\0* Предупреждение *"_cp), lines);
   }
+}
+
+void run_set_parameter(int index, double value) {
+  cur_problem->Par_Value[index] = value;
+  if (variant_table == 2 && dict_table[DICT_PARAMETERS])
+    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[index], value);
+}
+
+void harm_resonance_warning(double omega) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Resonance point at _FOMEGA_ = %g", omega);
+  batch_warning(text);
 }
 
 void end_of_set_tune() {

@@ -39,6 +39,13 @@ bool all_finite(int count, const double* v);
 void run_warnings_reset();
 void report_growing();
 
+// Sets parameter `index` of the current problem to value (a user-defined
+// problem reads its parameters from the dictionary).
+void run_set_parameter(int index, double value);
+
+// The batch's warning of a resonance point of the Harmonics run at omega.
+void harm_resonance_warning(double omega);
+
 // One random tune at the end of a set while the background music is off.
 void end_of_set_tune();
 

@@ -6,7 +6,6 @@
 
 #include "numeric/dyn_system.h"
 #include "numeric/real_solver.h"
-#include "numeric/work_memory.h"
 
 namespace {
 
@@ -16,40 +15,39 @@ void negated_product(int16_t n, const double* a, double* m, double* work) {
   for (int i = 0; i < n * n; ++i) m[i] = -work[i];
 }
 
-// aa <- A^-1 through the factored copy in work; returns the first failing
-// code.
-int16_t invert_mass(int16_t n, double* work) {
-  double* unit = static_cast<double*>(num_alloc(n, sizeof(double)));
-  int16_t* row = static_cast<int16_t*>(num_alloc(n, sizeof(int16_t)));
-  int16_t* col = static_cast<int16_t*>(num_alloc(n, sizeof(int16_t)));
+// a <- A^-1 through the factored copy in work; returns the first failing
+// code. The order vectors live on the stack: a point allocates nothing.
+int16_t invert_mass(int16_t n, double* a, double* work) {
+  double unit[NUM_NMAX];
+  int16_t row[NUM_NMAX], col[NUM_NMAX];
   double ratio = 0.0;
   int16_t rank = 0, swaps = 0;
   int16_t code = M_FDecomp(n, n, work, 1e-7, ratio, rank, swaps, row, col);
   for (int r = 0; r < n && code == 0; ++r) {
     for (int i = 0; i < n; ++i) unit[i] = i == r ? 1.0 : 0.0;
-    code = M_FssuaG(n, n, work, aa + r * n, unit, rank, row, col);
+    code = M_FssuaG(n, n, work, a + r * n, unit, rank, row, col);
   }
-  num_free(col);
-  num_free(row);
-  num_free(unit);
   if (code == 0)
     for (int i = 0; i < n; ++i)
-      for (int j = i + 1; j < n; ++j) std::swap(aa[i * n + j], aa[j * n + i]);
+      for (int j = i + 1; j < n; ++j) std::swap(a[i * n + j], a[j * n + i]);
   return code;
 }
 
 }  // namespace
 
-int16_t eigen_first_order() {
-  const int16_t n = dyn_system.nstsv;
+int16_t first_order_form(int16_t n, int16_t friction, double* a, double* b, double* c) {
   if (n < 1 || n > NUM_NMAX) return BAD_PARM;
   double work[NUM_NMAX * NUM_NMAX];
-  std::copy(aa, aa + n * n, work);
-  int16_t code = invert_mass(n, work);
+  std::copy(a, a + n * n, work);
+  int16_t code = invert_mass(n, a, work);
   if (code != 0) return code;
-  negated_product(n, aa, cc, work);
-  if (dyn_system.friction != 0) negated_product(n, aa, bb, work);
+  negated_product(n, a, c, work);
+  if (friction != 0) negated_product(n, a, b, work);
   return 0;
+}
+
+int16_t eigen_first_order() {
+  return first_order_form(dyn_system.nstsv, dyn_system.friction, aa, bb, cc);
 }
 
 void eigen_companion(int16_t n, const double* bb, const double* cc, double* F) {

@@ -11,6 +11,9 @@
 // 2 for an all-zero (or 1 x 1 zero) mass matrix, then aa, bb, cc are left
 // in an unspecified state.
 int16_t eigen_first_order();
+// The same on the caller's matrices a, b, c (n x n by rows, order 1..3),
+// which it overwrites; nothing global is read or written.
+int16_t first_order_form(int16_t n, int16_t friction, double* a, double* b, double* c);
 
 // The 2n x 2n first-order matrix F = [[0, I], [cc, bb]] stored by columns
 // (element (i, j), from 0, at F[j*2n + i]) from cc = -A^-1 C, bb = -A^-1 B.

@@ -61,11 +61,15 @@ const Cell* plat_screen();    // 25 x 80 cells, row-major
 // ---- keyboard --------------------------------------------------------------
 bool plat_key_ready();
 int plat_key_read();          // blocks (sleeping) until a key arrives
+int plat_key_peek();          // the key plat_key_read would give now, or -1
 int plat_shift_state();       // bits of namespace shift
 bool plat_shift_known();      // false: the terminal cannot tell (demos use their own keys)
 // Sleeps until a key or mouse event is pending or timeout_ms passed.
 // Returns true when input is pending.
 bool plat_wait_event(int timeout_ms);
+// The same, waking also when one of the n descriptors is readable (a child's
+// pipe): true when input is pending, false for a descriptor or the timeout.
+bool plat_wait_event_fds(const int* fds, int n, int timeout_ms);
 
 // ---- mouse (pixel positions, 8 x 8 pixels per text cell) -------------------
 bool plat_mouse_reset();      // true when a mouse is present

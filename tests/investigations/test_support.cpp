@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "investigations/batch.h"
@@ -114,6 +115,11 @@ BatchResult run_batch(const std::string& investigation, const std::vector<std::s
   r.status = batch_main(b);
   restore_module_values(values);
   r.errors = ::testing::internal::GetCapturedStderr();
+  {
+    std::ifstream whole(out, std::ios::binary);
+    r.bytes.assign(std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>());
+  }
+  if (r.bytes.rfind("\x93NUMPY", 0) == 0) return r;  // records, not lines
   std::ifstream in(out);
   std::string line;
   if (std::getline(in, line)) r.header = line;

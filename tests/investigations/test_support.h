@@ -9,6 +9,7 @@ struct BatchResult {
   std::string header;
   std::vector<std::vector<double>> rows;  // set, point, arg, r1_1, r2_1, ...
   std::string errors;                     // standard error
+  std::string bytes;                      // the whole file as written
 };
 
 // Runs `vibe --batch=INV OPTIONS...` in-process with its output in a file.

@@ -128,168 +128,175 @@ void TermKeyDecoder::on_timeout() {
 
 void TermKeyDecoder::byte(unsigned char c) {
   switch (state) {
-    case ground:
-      if (c == 0x1B) {
-        state = esc;
-      } else if (c == 0x0D) {
-        push_key(key::enter);
-      } else if (c == 0x0A) {
-        push_key(key::ctrl_enter);
-      } else if (c == 0x7F || c == 0x08) {
-        push_key(key::bksp);
-      } else if (c == 0x00) {
-        push_key(key::ext(0x03), term_mods::ctrl);  // Ctrl+@ / Ctrl+Space
-      } else if (c < 0x20) {
-        push_key(c, c == 0x09 ? 0 : term_mods::ctrl);
-      } else if (c < 0x80) {
-        push_key(c);
-      } else if (c >= 0xC2 && c <= 0xF4) {
-        utf8_buf[0] = c;
-        utf8_have = 1;
-        utf8_need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        state = utf8;
-      }  // stray continuation or invalid lead bytes are dropped
-      return;
+    case ground: return ground_byte(c);
+    case esc: return esc_byte(c);
+    case utf8: return utf8_byte(c);
+    case csi:
+    case ss3: return sequence_byte(c);
+    case string_seq:
+    case string_esc: return string_byte(c);
+    case x10_mouse: return mouse_byte(c);
+  }
+}
 
-    case esc:
-      if (c == '[' || c == 'O') {
-        state = c == '[' ? csi : ss3;
-        seq.clear();
-        seq_overflow = false;
-      } else if (c == ']' || c == '_') {  // OSC or APC: replies to queries
-        state = string_seq;
-        seq.assign(1, char(c));
-      } else if (c == 0x1B) {
-        push_key(key::esc);  // Esc pressed twice; the second one waits again
-      } else if (c == 0x0D) {
-        push_key(key::ext(0x1C), term_mods::alt);
-        state = ground;
-      } else if (c == 0x7F || c == 0x08) {
-        push_key(key::ext(0x0E), term_mods::alt);
-        state = ground;
-      } else if (c == 0x09) {
-        push_key(key::ext(0xA5), term_mods::alt);
-        state = ground;
-      } else if (c < 0x20) {
-        push_key(key::esc);
-        state = ground;
-        byte(c);
-      } else if (c < 0x80) {
-        int code = term_alt_code(c);
-        if (code) {
-          push_key(code, term_mods::alt);
-        } else {
-          push_key(key::esc);
-          push_key(c);
-        }
-        state = ground;
-      } else if (c >= 0xC2 && c <= 0xF4) {
-        state = ground;
-        byte(c);
-        alt_prefix = state == utf8;
-      } else {
-        state = ground;
-      }
-      return;
+// Pre: nothing pending. Plain bytes, control keys, the start of ESC or UTF-8.
+void TermKeyDecoder::ground_byte(unsigned char c) {
+  if (c == 0x1B) {
+    state = esc;
+  } else if (c == 0x0D) {
+    push_key(key::enter);
+  } else if (c == 0x0A) {
+    push_key(key::ctrl_enter);
+  } else if (c == 0x7F || c == 0x08) {
+    push_key(key::bksp);
+  } else if (c == 0x00) {
+    push_key(key::ext(0x03), term_mods::ctrl);  // Ctrl+@ / Ctrl+Space
+  } else if (c < 0x20) {
+    push_key(c, c == 0x09 ? 0 : term_mods::ctrl);
+  } else if (c < 0x80) {
+    push_key(c);
+  } else if (c >= 0xC2 && c <= 0xF4) {
+    utf8_buf[0] = c;
+    utf8_have = 1;
+    utf8_need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    state = utf8;
+  }  // stray continuation or invalid lead bytes are dropped
+}
 
-    case utf8: {
-      if (!is_continuation(c)) {
-        state = ground;
-        alt_prefix = false;
-        byte(c);
-        return;
-      }
-      utf8_buf[utf8_have++] = c;
-      if (utf8_have < utf8_need) return;
-      std::size_t i = 0;
-      char32_t cp = cp866::utf8_next(reinterpret_cast<const char*>(utf8_buf), utf8_have, i);
-      state = ground;
-      if (alt_prefix) {
-        alt_prefix = false;
-        if (int code = term_alt_code(cp)) {
-          push_key(code, term_mods::alt);
-          return;
-        }
-      }
-      if (int code = term_char_code(cp); code >= 0) push_key(code);
+// Pre: ESC has just been read. A sequence introducer, or Alt with a key.
+void TermKeyDecoder::esc_byte(unsigned char c) {
+  if (c == '[' || c == 'O') {
+    state = c == '[' ? csi : ss3;
+    seq.clear();
+    seq_overflow = false;
+  } else if (c == ']' || c == '_') {  // OSC or APC: replies to queries
+    state = string_seq;
+    seq.assign(1, char(c));
+  } else if (c == 0x1B) {
+    push_key(key::esc);  // Esc pressed twice; the second one waits again
+  } else if (c == 0x0D || c == 0x7F || c == 0x08 || c == 0x09) {
+    // Alt+Enter, Alt+Backspace, Alt+Tab
+    push_key(key::ext(c == 0x0D ? 0x1C : c == 0x09 ? 0xA5 : 0x0E), term_mods::alt);
+    state = ground;
+  } else if (c < 0x20) {
+    push_key(key::esc);
+    state = ground;
+    byte(c);
+  } else if (c < 0x80) {
+    if (int code = term_alt_code(c)) {
+      push_key(code, term_mods::alt);
+    } else {
+      push_key(key::esc);
+      push_key(c);
+    }
+    state = ground;
+  } else if (c >= 0xC2 && c <= 0xF4) {  // Alt with a UTF-8 character
+    state = ground;
+    byte(c);
+    alt_prefix = state == utf8;
+  } else {
+    state = ground;
+  }
+}
+
+// Pre: a UTF-8 lead byte (after ESC when alt_prefix) and utf8_have bytes.
+void TermKeyDecoder::utf8_byte(unsigned char c) {
+  if (!is_continuation(c)) {
+    state = ground;
+    alt_prefix = false;
+    byte(c);
+    return;
+  }
+  utf8_buf[utf8_have++] = c;
+  if (utf8_have < utf8_need) return;
+  std::size_t i = 0;
+  char32_t cp = cp866::utf8_next(reinterpret_cast<const char*>(utf8_buf), utf8_have, i);
+  state = ground;
+  if (alt_prefix) {
+    alt_prefix = false;
+    if (int code = term_alt_code(cp)) {
+      push_key(code, term_mods::alt);
       return;
     }
-
-    case csi:
-    case ss3:
-      if (c == 0x1B) {
-        state = esc;
-      } else if (c < 0x20 || c >= 0x80) {
-        state = ground;  // no terminal puts these inside a sequence: it was cut off
-        byte(c);
-      } else if (state == csi && seq == "[") {
-        // Linux console F1-F5: CSI [ A..E
-        state = ground;
-        if (c >= 'A' && c <= 'E') push_key(key::f(c - 'A' + 1));
-      } else if (state == csi && seq.empty() && c == '[') {
-        seq.push_back('[');
-      } else if (c == '$' && state == csi && !seq.empty() &&
-                 seq.find_first_not_of("0123456789") == std::string::npos) {
-        state = ground;  // rxvt: CSI n $ is Shift with key n
-        csi_done(c);
-        seq.clear();
-      } else if (c < 0x40) {
-        if (seq.size() < max_seq) seq += char(c);
-        else seq_overflow = true;
-      } else if (c == 0x7F) {
-        // DEL inside a sequence is ignored
-      } else {
-        State was = state;
-        state = ground;
-        if (!seq_overflow) {
-          if (was == csi) csi_done(c);
-          else ss3_done(c);
-        }
-        if (state == ground) seq.clear();
-      }
-      return;
-
-    case string_seq:
-      if (c == 0x07) state = ground;
-      else if (c == 0x1B) state = string_esc;
-      else if (seq.size() < 64) seq += char(c);  // enough for a graphics reply
-      return;
-
-    case string_esc:
-      if (c == '\\') {
-        state = ground;
-        // ESC _ G i=31;OK ESC \ : kitty answers the graphics query
-        if (seq.rfind("_Gi=31;", 0) == 0) {
-          TermEvent e;
-          e.kind = TermEvent::graphics_reply;
-          e.value = seq.compare(7, 2, "OK") == 0;
-          push(e);
-        }
-      } else {
-        state = esc;
-        byte(c);
-      }
-      return;
-
-    case x10_mouse:
-      if (c < 0x20) {
-        state = ground;
-        byte(c);
-        return;
-      }
-      seq += char(c);
-      if (seq.size() == 3) {
-        state = ground;
-        TermEvent e;
-        e.kind = TermEvent::mouse;
-        int b = static_cast<unsigned char>(seq[0]) - 32;
-        e.x = static_cast<unsigned char>(seq[1]) - 32;
-        e.y = static_cast<unsigned char>(seq[2]) - 32;
-        term_mouse_button(b, e);
-        e.press = (b & 3) != 3 || (b & 64);
-        push(e);
-        seq.clear();
-      }
-      return;
   }
+  if (int code = term_char_code(cp); code >= 0) push_key(code);
+}
+
+// Pre: "ESC [" (CSI) or "ESC O" (SS3) and the parameter bytes in seq.
+void TermKeyDecoder::sequence_byte(unsigned char c) {
+  if (c == 0x1B) {
+    state = esc;
+  } else if (c < 0x20 || c >= 0x80) {
+    state = ground;  // no terminal puts these inside a sequence: it was cut off
+    byte(c);
+  } else if (state == csi && seq == "[") {
+    // Linux console F1-F5: CSI [ A..E
+    state = ground;
+    if (c >= 'A' && c <= 'E') push_key(key::f(c - 'A' + 1));
+  } else if (state == csi && seq.empty() && c == '[') {
+    seq.push_back('[');
+  } else if (c == '$' && state == csi && !seq.empty() &&
+             seq.find_first_not_of("0123456789") == std::string::npos) {
+    state = ground;  // rxvt: CSI n $ is Shift with key n
+    csi_done(c);
+    seq.clear();
+  } else if (c < 0x40) {
+    if (seq.size() < max_seq) seq += char(c);
+    else seq_overflow = true;
+  } else if (c == 0x7F) {
+    // DEL inside a sequence is ignored
+  } else {
+    State was = state;
+    state = ground;
+    if (!seq_overflow) {
+      if (was == csi) csi_done(c);
+      else ss3_done(c);
+    }
+    if (state == ground) seq.clear();
+  }
+}
+
+// Pre: "ESC ]" (OSC) or "ESC _" (APC), seq holding ']' or '_' and the text;
+// string_esc: an ESC inside it, which ends it when '\' follows (ST).
+void TermKeyDecoder::string_byte(unsigned char c) {
+  if (state == string_seq) {
+    if (c == 0x07) state = ground;
+    else if (c == 0x1B) state = string_esc;
+    else if (seq.size() < 64) seq += char(c);  // enough for a graphics reply
+    return;
+  }
+  if (c != '\\') {
+    state = esc;
+    byte(c);
+    return;
+  }
+  state = ground;
+  // ESC _ G i=31;OK ESC \ : kitty answers the graphics query
+  if (seq.rfind("_Gi=31;", 0) == 0) {
+    TermEvent e;
+    e.kind = TermEvent::graphics_reply;
+    e.value = seq.compare(7, 2, "OK") == 0;
+    push(e);
+  }
+}
+
+// Pre: "ESC [ M" (X10 mouse): three bytes follow, button, column, row + 32.
+void TermKeyDecoder::mouse_byte(unsigned char c) {
+  if (c < 0x20) {
+    state = ground;
+    byte(c);
+    return;
+  }
+  seq += char(c);
+  if (seq.size() < 3) return;
+  state = ground;
+  TermEvent e;
+  e.kind = TermEvent::mouse;
+  int b = static_cast<unsigned char>(seq[0]) - 32;
+  e.x = static_cast<unsigned char>(seq[1]) - 32;
+  e.y = static_cast<unsigned char>(seq[2]) - 32;
+  term_mouse_button(b, e);
+  e.press = (b & 3) != 3 || (b & 64);
+  push(e);
+  seq.clear();
 }

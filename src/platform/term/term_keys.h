@@ -68,7 +68,13 @@ struct TermKeyDecoder {
   int held = 0;
   bool modifier_keys_seen = false;
 
-  void byte(unsigned char c);
+  void byte(unsigned char c);  // one byte, handed to its state's parser
+  void ground_byte(unsigned char c);
+  void esc_byte(unsigned char c);
+  void utf8_byte(unsigned char c);
+  void sequence_byte(unsigned char c);  // CSI and SS3
+  void string_byte(unsigned char c);    // OSC and APC
+  void mouse_byte(unsigned char c);     // X10 mouse report
   void push_key(int code, int mods = 0);
   void push(const TermEvent& e) { events.push_back(e); }
   void on_timeout();

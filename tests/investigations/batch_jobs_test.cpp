@@ -1,0 +1,80 @@
+// Sweeps spread over threads (--jobs): the same bytes, warnings and status as
+// the block-by-block run on one thread, for every route a point can take.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+struct JobsCase {
+  const char* name;
+  const char* investigation;
+  std::vector<std::string> options;
+  const char* told;  // a text the run must write on standard error, or ""
+  int status;
+};
+
+const std::vector<std::string> kUncoupled = {"--variant=mech:3", "--friction=off", "--set=C2=0"};
+
+std::vector<std::string> uncoupled(std::vector<std::string> more) {
+  std::vector<std::string> o = kUncoupled;
+  o.insert(o.end(), more.begin(), more.end());
+  return o;
+}
+
+const std::vector<JobsCase> kCases = {
+    {"damped eigens, a last block of 34", "eigens", {"--variant=mech:1", "--range=1:4:1234"}, "", 0},
+    {"undamped eigens", "eigens", uncoupled({"--arg=C1", "--range=1:9:777"}), "", 0},
+    {"varying mode, three sets a block", "eigens",
+     uncoupled({"--arg=C1", "--vary=C3:1,4,9", "--range=1:9:530"}), "", 0},
+    {"a user problem reads the dictionary", "eigens",
+     {"--variant=" VIBE_DATA_DIR "/TwoMass.VAR", "--range=1:4:450"}, "", 0},
+    {"growing solutions told once", "eigens",
+     {"--variant=mech:3", "--set=C2=0", "--arg=M1", "--range=2:-2:1000"}, "growing solutions", 0},
+    {"a failing set of the varying mode left out", "eigens",
+     uncoupled({"--arg=C1", "--vary=M2:1,-1", "--range=1:9:1000"}), "not positive definite", 0},
+    {"a failing block ends the run", "eigens", uncoupled({"--arg=M1", "--range=2:-2:1000"}),
+     "the run did not complete", 2},
+    {"harmonics, a last block of 1", "harmonics", {"--variant=mech:1", "--range=1:4:1001"}, "", 0},
+    {"harmonics in varying mode", "harmonics",
+     uncoupled({"--vary=C3:1,4", "--range=0.5:3:640"}), "", 0},
+    {"a resonance point told", "harmonics",
+     uncoupled({"--set=M1=2", "--set=C1=2", "--range=0.5:1.5:1001"}), "Resonance point at", 0},
+    {"npy records", "harmonics", {"--variant=mech:1", "--range=1:4:1001", "--format=npy"}, "", 0},
+};
+
+TEST(BatchJobs, EveryThreadCountWritesTheBytesOfOne) {
+  for (const JobsCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> one = c.options;
+    one.push_back("--jobs=1");
+    const BatchResult serial = run_batch(c.investigation, one);
+    EXPECT_EQ(serial.status, c.status) << serial.errors;
+    if (*c.told) {
+      EXPECT_NE(serial.errors.find(c.told), std::string::npos) << serial.errors;
+    }
+    if (c.status == 0) {
+      EXPECT_GT(serial.bytes.size(), 1000u);
+    }
+    for (int jobs : {2, 3, 8}) {
+      SCOPED_TRACE(jobs);
+      std::vector<std::string> spread = c.options;
+      spread.push_back("--jobs=" + std::to_string(jobs));
+      const BatchResult r = run_batch(c.investigation, spread);
+      EXPECT_EQ(r.status, serial.status);
+      EXPECT_EQ(r.errors, serial.errors);
+      EXPECT_TRUE(r.bytes == serial.bytes) << "the output differs from --jobs=1";
+    }
+  }
+}
+
+TEST(BatchJobs, BadThreadCountsRefused) {
+  for (const char* jobs : {"0", "-1", "x", "257", ""}) {
+    const BatchResult r = run_batch("eigens", {std::string("--jobs=") + jobs});
+    EXPECT_EQ(r.status, 2) << jobs;
+    EXPECT_NE(r.errors.find("--jobs"), std::string::npos) << r.errors;
+  }
+}
+}  // namespace
