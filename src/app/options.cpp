@@ -116,6 +116,8 @@ const char* usage_text() {
          "      --picture=FILE.png|FILE.svg  also draw the run's result picture\n"
          "      --exact                      dynamics: add the exact solution's columns\n"
          "      --track-modes                eigens, modes: follow each mode's shape\n"
+         "      --at=T                       dynamics: --picture shows Motion at time T\n"
+         "      --frames=DIR                 dynamics: a PNG of the Motion view per point\n"
          "      --jobs=N                     threads of a sweep (default: cores, up to 8)\n"
          "      --format=csv|npy             npy: one NumPy file of the same columns\n"
          "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"

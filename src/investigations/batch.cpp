@@ -17,6 +17,7 @@
 #include "investigations/batch_setup.h"
 #include "investigations/dyn_exact.h"
 #include "investigations/investigations.h"
+#include "investigations/motion.h"
 #include "investigations/resonance_report.h"
 #include "platform/portable.h"
 #include "problem/problem.h"
@@ -314,7 +315,10 @@ int batch_main(const BatchOptions& batch) {
     status = write_out(name, k, batch);
   }
   if (status == 0 && !option_value(batch, "picture").empty())
-    status = batch_picture(k, option_value(batch, "picture"));
+    status = has_option(batch, "at") ? motion_picture(batch_motion_at, option_value(batch, "picture"))
+                                     : batch_picture(k, option_value(batch, "picture"));
+  if (status == 0 && !option_value(batch, "frames").empty())
+    status = motion_frames(option_value(batch, "frames"));
   batch_blocks_end();
   results_buffers_free();  // before kz_done, which reports blocks left behind
   uv_release();
