@@ -9,6 +9,7 @@
 #include "investigations/investigations.h"
 #include "music/music.h"
 #include "numeric/eigen_solver.h"
+#include "numeric/work_memory.h"
 #include "platform/cp866.h"
 #include "problem/problem.h"
 #include "problem/results.h"
@@ -19,6 +20,19 @@
 #include "userproblem/dict.h"
 
 int16_t inv_batch = 0;
+
+namespace {
+// The numeric library's work memory comes from the counted allocator, so
+// that the count of blocks left behind stays exact.
+void kz_release(void* block) { kz_free(block); }
+void kz_before_exit() {
+  if (auto hook = kz_fatal_hook) {
+    kz_fatal_hook = nullptr;
+    hook();
+  }
+}
+const bool numeric_uses_kz = (num_set_allocator({kz_alloc, kz_release, kz_before_exit}), true);
+}  // namespace
 
 namespace {
 constexpr int BAR_CELLS = 50;
