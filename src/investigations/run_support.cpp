@@ -17,7 +17,6 @@
 #include "tui/menu.h"
 #include "tui/msgbox.h"
 #include "tui/window.h"
-#include "userproblem/dict.h"
 
 int16_t inv_batch = 0;
 
@@ -161,11 +160,7 @@ void report_growing() {
   }
 }
 
-void run_set_parameter(int index, double value) {
-  cur_problem->Par_Value[index] = value;
-  if (variant_table == 2 && dict_table[DICT_PARAMETERS])
-    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[index], value);
-}
+void run_set_parameter(int index, double value) { problem_set_parameter(index, value); }
 
 void harm_resonance_warning(double omega) {
   char text[80];
