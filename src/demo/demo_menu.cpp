@@ -1,5 +1,7 @@
 // The Demo Service menu and what its items do: load and run a demo, record
 // a session, set the delay; and the start of a demo named on the command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,8 +13,10 @@
 
 #include "demo/demo_internal.h"
 #include "files/files.h"
+#include "files/iob.h"
 #include "platform/platform.h"
 #include "platform/regular_file.h"
+#include "platform/safe_write.h"
 #include "tui/core.h"
 #include "tui/form.h"
 #include "tui/keys.h"
@@ -184,12 +188,58 @@ int demo_load(menu_rec*) {
   return 256;
 }
 
+namespace {
+// An existing demo file is replaced only when the user says so.
+bool may_replace(const std::string& name) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_sys_path(name), ec)) return true;
+  const int win = w_open(10, 14, 14, 66, lang_text(" Demo File \0 Файл демонстрации "_cp));
+  if (win <= 0) return false;
+  std::string shown = demo_base_name(name.c_str());
+  if (shown.size() > 30) shown = shown.substr(0, 30);
+  w_text_win(win, 0, 2, formatted("File <%s> exists. Replace it?\0Файл <%s> уже есть. Заменить его?"_cp, shown).c_str());
+  w_show(win);
+  const char* buttons[] = {lang_text(" No \0 Нет "_cp), lang_text(" Yes \0 Да "_cp), nullptr};
+  const int choice = menu_simple(win, 2, 20, buttons, 1);  // "No" first: Enter loses nothing
+  w_close(win);
+  return choice == 1;  // Esc is "No"
+}
+
+// The recording goes to a temporary file beside the demo file and replaces
+// it only when it ends complete.
+SafeSave& record_save() {
+  static auto* save = new SafeSave;
+  return *save;
+}
+
+// Writes the end line and closes the recording; false when anything of it
+// failed to reach the disk (an old file of that name then stays).
+bool finish_recording() {
+  demo_write_end(record_stream, record_name.c_str());
+  bool ok = plat_stream_ok(record_stream);
+  const bool saving = !record_save().temp_path.empty();
+  if (saving) ok = ::fsync(fileno(record_stream)) == 0 && ok;
+  ok = std::fclose(record_stream) == 0 && ok;
+  record_stream = nullptr;
+  if (!saving) return ok;
+  if (!ok) {
+    safe_save_abandon(record_save());
+    return false;
+  }
+  return safe_save_commit(record_save());
+}
+}  // namespace
+
 int demo_write(menu_rec* menu) {
   const char* chosen = get_file_name("*.dem", 1);
   if (!chosen) return 256;
   std::string name = chosen;
-  FILE* f = std::fopen(file_sys_path(name).c_str(), "w");
+  if (!may_replace(name)) return 256;
+  const int fd = safe_save_begin(record_save(), file_sys_path(name));
+  FILE* f = fd > 0 ? ::fdopen(fd, "w") : nullptr;
   if (!f) {
+    if (fd > 0) ::close(fd);
+    safe_save_abandon(record_save());
     msg_box(lang_text("Error\0Ошибка"_cp), lang_text("Cannot create the file.\0Нельзя создать файл."_cp));
     return 256;
   }
@@ -211,9 +261,9 @@ int demo_write(menu_rec* menu) {
     choice = menu_simple(win, 6, 15, lang_flag == 1 ? ru : en, 1);
     w_close(win);
   }
-  if (choice != 1) {
+  if (choice != 1) {  // nothing written: an old file of that name stays as it was
     std::fclose(f);
-    std::remove(file_sys_path(name).c_str());
+    safe_save_abandon(record_save());
     clear_marks();
     return 256;
   }
@@ -243,9 +293,7 @@ void demo_record_key(int key) {
     std::fflush(record_stream);
     return;
   }
-  demo_write_end(record_stream, record_name.c_str());
-  std::fclose(record_stream);
-  record_stream = nullptr;
+  const bool written = finish_recording();
   demo_recording = 0;
   clear_marks();
   os_shell_items(true);
@@ -254,16 +302,16 @@ void demo_record_key(int key) {
     const int st = st_get_window();
     if (st > 0 && w_is_open(st)) w_text_win_attr(st, 0, 0, "     ", -1);
     msg_box(record_name.c_str(),
-            lang_text("End of demo session recording.\0Запись сеанса закончена."_cp));
+            written ? lang_text("End of demo session recording.\0Запись сеанса закончена."_cp)
+                    : lang_text("Recording not written (disk full?); the old file is kept.\0"
+                                "Запись не сохранена (диск полон?); старый файл цел."_cp));
+  } else if (!written) {
+    std::fprintf(stderr, "%s\n", lang_text("The demo recording could not be written.\0Запись демонстрации не удалась."_cp));
   }
 }
 
 void demo_done() {
-  if (record_stream) {
-    demo_write_end(record_stream, record_name.c_str());
-    std::fclose(record_stream);
-    record_stream = nullptr;
-  }
+  if (record_stream) finish_recording();
   demo_recording = 0;
   while (demo_playing) demo_end();
   pending_file.clear();

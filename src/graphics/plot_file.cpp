@@ -8,12 +8,23 @@
 #include <cmath>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "files/iob.h"
 #include "graphics/plot.h"
+#include "platform/safe_write.h"
 
 plot_file plot_rec;
 
 namespace {
 plot_file& F() { return plot_rec; }
+
+// The file being written goes to a temporary file beside it until plot_stop
+// finds every record written.
+SafeSave& plot_save() {
+  static auto* save = new SafeSave;
+  return *save;
+}
 
 void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void out(const char* format, ...) {
@@ -238,9 +249,11 @@ int plot_start(const char* name, int reading) {
   f.no_output = int16_t(reading ? 1 : 0);
   reset_state();
   if (!reading) {
-    f.stream = std::fopen(f.name, "w");
+    const int fd = safe_save_begin(plot_save(), f.name);
+    f.stream = fd > 0 ? ::fdopen(fd, "w") : nullptr;
     if (!f.stream) {
-      std::remove(f.name);
+      if (fd > 0) ::close(fd);
+      safe_save_abandon(plot_save());
       return 1;
     }
     set_layout();
@@ -254,10 +267,19 @@ int plot_start(const char* name, int reading) {
   return 0;
 }
 
-void plot_stop() {
-  if (F().stream) std::fclose(F().stream);
-  F().stream = nullptr;
-  F().open = 0;
+int plot_stop() {
+  plot_file& f = F();
+  f.open = 0;
+  if (!f.stream) return 0;
+  bool ok = plat_stream_ok(f.stream);
+  ok = ::fsync(fileno(f.stream)) == 0 && ok;
+  ok = std::fclose(f.stream) == 0 && ok;
+  f.stream = nullptr;
+  if (!ok) {
+    safe_save_abandon(plot_save());
+    return -1;
+  }
+  return safe_save_commit(plot_save()) ? 0 : -1;
 }
 
 void plot_sp(int pen) {

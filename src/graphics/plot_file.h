@@ -37,8 +37,10 @@ constexpr double PLOT_CHAR = 0.1;
 constexpr int PLOT_LINE_MAX = 128;
 
 // 0, or 1 when the file cannot be opened (reading != 0: "rt", else "wt").
+// A file written replaces the old one only when plot_stop finds it complete.
 int plot_start(const char* name, int reading);
-void plot_stop();
+// 0, or -1 when a written file could not be completed (the old one stays).
+int plot_stop();
 void plot_sp(int pen);
 void plot_tr(double x, double y);
 void plot_sc(double x, double y);

@@ -83,7 +83,9 @@ void move_selection(help_screen& s, int step) {
 
 void print_window(int win, const char* status) {
   st_say(lang_text("Printing\0Печать"_cp), -1);
-  w_print(win);
+  if (w_print(win) != 0)
+    st_say(lang_text("Printing failed: the print file cannot be written.\0"
+                     "Печать не удалась: файл печати не записан."_cp), -1);
   time_wait(100);
   st_say(status, -1);
 }
@@ -184,6 +186,10 @@ int help_std_handler(int file, int topic) {
 }
 
 void help_run_command(const std::string& command) {
+  if (say_no_processes(" Command \0 Команда "_cp,
+                       "Commands cannot be run in a web browser.\0"
+                       "В веб-браузере команды не выполняются."_cp))
+    return;
   w_show_background();
   std::printf("\n>%s\n", command.c_str());
   std::fflush(stdout);

@@ -158,7 +158,8 @@ int first_with_results() {
   return 0;
 }
 
-void write_file(int k, const char* name) {
+// -> false when the file could not be written (the old one stays).
+bool write_file(int k, const char* name) {
   progress(lang_text("Scaling...\0Масштабирование..."_cp));
   bool first = true;
   results_each_curve(k, [&](int n, const double* x, const double* y, const char*, int, int) {
@@ -167,12 +168,7 @@ void write_file(int k, const char* name) {
   });
   progress(lang_text("Build Grid...\0Сетка..."_cp));
   plot_ctx->ticks_ok = int16_t(plot_digits(0) == 0);
-  if (plot_start(name, 0) != 0) {
-    progress("Fatal ERROR in plot_start !");
-    static const char* const ok[] = {" OK ", nullptr};
-    menu_simple(progress_win, 0, 40, ok, 1);
-    return;
-  }
+  if (plot_start(name, 0) != 0) return false;
   progress(lang_text("Writing Frame...\0Рамка..."_cp));
   plot_page_frame();
   progress(lang_text("Grid & Digits...\0Сетка и цифры..."_cp));
@@ -195,9 +191,10 @@ void write_file(int k, const char* name) {
   plot_sp(plot_rec.pen + 1);
   plot_sp(14);
   text_column(k, labels);
-  plot_stop();
+  if (plot_stop() != 0) return false;
   progress(lang_text("Done !\0Готово !"_cp));
   time_wait(100);
+  return true;
 }
 }  // namespace
 
@@ -217,8 +214,12 @@ int plot_save_item(menu_rec*) {
   }
   progress_win = w_open(9, 15, 11, 66, lang_text("Save in PLOT Format\0Запись в формате PLOT"_cp));
   if (progress_win > 0) w_show(progress_win);
-  write_file(k, name.c_str());
+  const bool written = write_file(k, name.c_str());
   if (progress_win > 0) w_close(progress_win);
   progress_win = -1;
+  if (!written)
+    msg_box(lang_text("Error\0Ошибка"_cp),
+            lang_text("The file is not written; an old one is kept.\0"
+                      "Файл не записан; старый файл цел."_cp));
   return 256;
 }

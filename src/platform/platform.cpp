@@ -5,9 +5,11 @@
 bool plat_close_requested = false;
 const int16_t* plat_language_russian = nullptr;
 
+#include <poll.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,10 @@ const int16_t* plat_language_russian = nullptr;
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/safe_write.h"
 #include "platform/speaker_sdl.h"
 
 PlatOptions plat_options;
@@ -40,6 +44,20 @@ bool Backend::wait_input(int timeout_ms) {
   (void)code;
   sleep_ms(timeout_ms);
   return false;
+}
+// A backend whose input cannot be polled with descriptors looks at its
+// input between short sleeps on them.
+bool Backend::wait_input_fds(const int* fds, int n, int timeout_ms) {
+  constexpr int slice_ms = 20;
+  std::vector<pollfd> p;
+  for (int i = 0; i < n; ++i) p.push_back({fds[i], POLLIN, 0});
+  const int64_t deadline = ticks_ms() + std::max(timeout_ms, 0);
+  for (;;) {
+    if (wait_input(0)) return true;
+    const int64_t left = deadline - ticks_ms();
+    if (left <= 0) return false;
+    if (::poll(p.data(), nfds_t(n), int(std::min<int64_t>(left, slice_ms))) > 0) return false;
+  }
 }
 // The speaker device opens with the first tone and closes at exit.
 void Backend::tone(int freq_hz, int duration_ms) {
@@ -77,6 +95,7 @@ bool plat_open(std::string& error) {
   std::unique_ptr<Backend> chosen;
   if (want == "headless") chosen = make_headless_backend();
   else if (want == "term") chosen = make_term_backend();
+  else if (want == "web") chosen = make_web_backend();
   else if (want == "window") {
     chosen = make_window_backend();
     if (!chosen && term_backend_usable()) {
@@ -162,12 +181,19 @@ int plat_key_read() {
   return code;
 }
 
+int plat_key_peek() { return plat_key_ready() ? pending_key : -1; }
+
 int plat_shift_state() { return be().shift_state(); }
 bool plat_shift_known() { return be().shift_known(); }
 
 bool plat_wait_event(int timeout_ms) {
   if (plat_key_ready()) return true;
   return be().wait_input(timeout_ms);
+}
+
+bool plat_wait_event_fds(const int* fds, int n, int timeout_ms) {
+  if (plat_key_ready()) return true;
+  return be().wait_input_fds(fds, n, timeout_ms);
 }
 
 // ---- mouse -----------------------------------------------------------------------
@@ -236,6 +262,8 @@ bool plat_user_screen(bool show) {
   return done;
 }
 
+bool plat_runs_commands() { return be().runs_commands(); }
+
 int plat_run_command(const std::string& command) {
   plat_console_flush();
   be().suspend();
@@ -253,8 +281,8 @@ bool plat_printer_write(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), p);
     return pclose(p) == 0;
   }
-  FILE* f = std::fopen(plat_printer.c_str(), "ab");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  // The print file grows; a failed print leaves it as it was.
+  return plat_save_file(plat_printer, [&](std::FILE* out) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  }, true);
 }

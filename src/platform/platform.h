@@ -61,11 +61,15 @@ const Cell* plat_screen();    // 25 x 80 cells, row-major
 // ---- keyboard --------------------------------------------------------------
 bool plat_key_ready();
 int plat_key_read();          // blocks (sleeping) until a key arrives
+int plat_key_peek();          // the key plat_key_read would give now, or -1
 int plat_shift_state();       // bits of namespace shift
 bool plat_shift_known();      // false: the terminal cannot tell (demos use their own keys)
 // Sleeps until a key or mouse event is pending or timeout_ms passed.
 // Returns true when input is pending.
 bool plat_wait_event(int timeout_ms);
+// The same, waking also when one of the n descriptors is readable (a child's
+// pipe): true when input is pending, false for a descriptor or the timeout.
+bool plat_wait_event_fds(const int* fds, int n, int timeout_ms);
 
 // ---- mouse (pixel positions, 8 x 8 pixels per text cell) -------------------
 bool plat_mouse_reset();      // true when a mouse is present
@@ -99,6 +103,7 @@ int64_t plat_ticks_ms();      // monotonic milliseconds
 // Locates a shipped data file: --data, $VIBE_DATA, beside the executable.
 std::string plat_data_file(const std::string& name);
 int plat_run_command(const std::string& command);  // /bin/sh -c, terminal given over
+bool plat_runs_commands();    // false where no process can start (a web page)
 // The terminal is handed to the user (cooked mode, main screen) and back.
 void plat_suspend();
 void plat_resume();

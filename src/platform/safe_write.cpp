@@ -15,13 +15,15 @@ namespace {
 // A few saves can be under way at once (a save inside a save's question);
 // each slot is written before it is marked used, so a handler never reads
 // half a name.
-constexpr int n_slots = 8;
+constexpr int n_slots = 16;
 struct HeldTemp {
   volatile sig_atomic_t used;
   pid_t pid;
   char path[PATH_MAX];
 };
 HeldTemp held[n_slots];
+volatile sig_atomic_t child_group = 0;
+pid_t child_parent = 0;
 
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
@@ -29,7 +31,7 @@ constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // the files go, then the signal ends the process as it would have. (The
 // terminal backend's own handler unlinks them as well.)
 void on_ending_signal(int sig) {
-  plat_save_unlink_held();
+  plat_leftovers_remove();
   raise(sig);
 }
 
@@ -37,7 +39,7 @@ void install_once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::atexit(plat_save_unlink_held);
+  std::atexit(plat_leftovers_remove);
   for (int s : ending_signals) {
     struct sigaction old {};
     if (sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL ||
@@ -109,12 +111,24 @@ void plat_save_release(const std::string& temp_path) {
     if (h.used && temp_path == h.path) h.used = 0;
 }
 
-void plat_save_unlink_held() {
-  // A forked child that ends leaves its parent's saves alone.
+void plat_hold_child_group(int pgid) {
+  install_once();
+  child_parent = ::getpid();
+  child_group = pgid;
+}
+
+void plat_leftovers_remove() {
+  // A forked child that ends leaves its parent's things alone.
   const pid_t me = ::getpid();
+  if (child_group > 0 && child_parent == me) {
+    ::kill(-pid_t(child_group), SIGKILL);
+    child_group = 0;
+  }
   for (HeldTemp& h : held)
+    if (h.used && h.pid == me && ::unlink(h.path) == 0) h.used = 0;
+  for (HeldTemp& h : held)  // directories, now that their files are gone
     if (h.used && h.pid == me) {
-      ::unlink(h.path);
+      ::rmdir(h.path);
       h.used = 0;
     }
 }

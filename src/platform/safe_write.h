@@ -23,12 +23,17 @@ bool plat_save_file(const std::string& path, const std::function<bool(std::FILE*
 
 // The hidden name a save of path uses (attempt counts names already taken).
 std::string plat_save_temp_name(const std::string& path, int attempt);
-// Holds a temporary file for the signal handlers (and the end of the
-// program) until it is released; false when no slot is free.
+// Holds a temporary file (or a private directory) for the signal handlers
+// and the end of the program until it is released; false when no slot is
+// free.
 bool plat_save_hold(const std::string& temp_path);
 void plat_save_release(const std::string& temp_path);
-// Async-signal-safe: unlinks every temporary file this process holds.
-void plat_save_unlink_held();
+// A child's process group (a compiler at work) that an ending signal or the
+// end of the program kills; 0 lets it go.
+void plat_hold_child_group(int pgid);
+// Async-signal-safe: kills the held child group and unlinks every path this
+// process holds (a held directory goes after the files in it).
+void plat_leftovers_remove();
 // Flushes and checks a stream the program wrote without a save (standard
 // output): false when any write or the flush failed.
 bool plat_stream_ok(std::FILE* out);

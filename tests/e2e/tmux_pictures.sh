@@ -54,4 +54,28 @@ for size in 80x25 100x30 160x50; do
   "${T[@]}" capture-pane -e -p -t p$session > "pic-$size.ansi"
   check "tmux $size: no text drawn in its own background colour" cells unreadable "pic-$size.ansi"
 done
+
+# Block symbols and iTerm images: a blink of the pause mark sends the cell
+# rows it changes, not the whole picture again (13 KB and 3 MB a blink).
+# What the program writes is read from the pane's pipe; the mark changes
+# twice in 0.7 s, so 2.1 s hold six changes.
+size_of() { wc -c < "$1" 2> /dev/null || echo 0; }
+picture_sent() { grep -aq "$2" "$1" 2> /dev/null; }
+quiet() { local a; a=$(size_of "$1"); sleep 0.25; [ "$a" = "$(size_of "$1")" ]; }
+for mode in "blocks 4000 ▀" "iterm 400000 1337;File="; do
+  set -- $mode
+  start 80 25 --term-graphics=$1
+  shows "Изучение"
+  keys Escape Escape Right Right Enter Enter Enter Down Enter Escape Escape Right Right Enter r Enter
+  shows "Graphics"
+  "${T[@]}" pipe-pane -t p$session -o "cat >> '$work/$1.bytes'"
+  keys g Enter
+  poll 10 picture_sent "$1.bytes" "$3" && poll 5 quiet "$1.bytes"
+  first=$(size_of "$1.bytes")
+  sleep 2.1  # the span measured, not a wait for the screen
+  per_blink=$(( ($(size_of "$1.bytes") - first) / 6 ))
+  "${T[@]}" pipe-pane -t p$session
+  echo "  $1: the picture $first bytes, then $per_blink bytes a blink"
+  check "$1: a blink costs under $2 bytes" test "$first" -gt 0 -a "$per_blink" -lt "$2"
+done
 exit $fail

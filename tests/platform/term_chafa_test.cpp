@@ -30,3 +30,23 @@ TEST(TermChafa, LoadedOnFirstPictureAndDrawsBlocks) {
   EXPECT_GT(out.size(), std::size_t(area.rows * area.cols));  // every cell is written
   EXPECT_TRUE(mapped("libchafa"));
 }
+
+// A change sends only the cell rows over it (a blink of the pause mark).
+TEST(TermChafa, ABandOfRowsIsDrawnAtItsPlaceAlone) {
+  std::vector<uint32_t> rgb(640 * 480, 0x0000AA);
+  const TermPictureArea area = term_picture_fit(80, 25, 0, 0);
+  int first = -1, last = -1;
+  term_picture_rows(area, 200, 215, first, last);
+  EXPECT_LE(first * 480 / area.rows, 200);
+  EXPECT_GT((first + 1) * 480 / area.rows, 200);
+  EXPECT_LE(last * 480 / area.rows, 215);
+  EXPECT_GT((last + 1) * 480 / area.rows, 215);
+  const std::string band =
+      term_picture_frame(TermPicture::blocks, rgb.data(), area, 0, 0, 80, 25, first, last);
+  for (int r = 0; r < area.rows; ++r) {
+    bool sent = band.find("\x1b[" + std::to_string(r + 1) + ";1H") != std::string::npos;
+    EXPECT_EQ(sent, r >= first && r <= last) << "row " << r;
+  }
+  const std::string whole = term_picture_frame(TermPicture::blocks, rgb.data(), area, 0, 0, 80, 25);
+  EXPECT_LT(band.size() * 4, whole.size());
+}

@@ -1,11 +1,16 @@
 // The generated C module: its layout, that it compiles as C against
 // vibe_m.h, and that the compiled module gives the matrices the expressions
 // give.
+#include <poll.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "userproblem/c_module.h"
 #include "userproblem/gen_c.h"
@@ -172,5 +177,88 @@ TEST_F(GenC, NoCompilerOrACompileErrorIsSaid) {
   message.clear();
   EXPECT_EQ(c_module_load(dir + "/none.so", message), nullptr);
   EXPECT_FALSE(message.empty());
+}
+
+std::vector<std::string> module_dirs(const std::string& tmp) {
+  std::vector<std::string> v;
+  for (const auto& e : fs::directory_iterator(tmp))
+    if (e.path().filename().string().rfind("vibe_module_", 0) == 0) v.push_back(e.path().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// A compiler that never ends, one that ends but leaves a child holding its
+// output, and a cancel: each comes back in about the time asked, with a
+// message, its whole process group killed and its private directory gone.
+TEST_F(GenC, AHangingCompilerIsStoppedCancelledAndCleanedUp) {
+  sample2();
+  ASSERT_EQ(uv_test_core(), 0);
+  const std::string c = dir + "/m.c";
+  std::string error;
+  ASSERT_EQ(gen_c_file(c.c_str(), error), 0);
+  struct Case {
+    const char* what;
+    const char* script;  // the "compiler"; $1 is where it writes its child's pid
+    bool cancel;
+    const char* message;
+    int limit_ms, at_most_ms;
+  };
+  const Case cases[] = {
+      {"never ends", "sleep 1000 & echo $! > \"$PIDFILE\"; wait", false, "did not finish in time", 400, 5000},
+      {"ends, a child keeps the pipe", "sleep 1000 & echo $! > \"$PIDFILE\"; echo half; exit 1", false,
+       "half", 30000, 5000},
+      {"cancelled", "sleep 1000 & echo $! > \"$PIDFILE\"; wait", true, "cancelled", 30000, 5000},
+  };
+  auto process_alive = [](const std::string& pid_file) {
+    const std::string text = slurp(pid_file);
+    if (text.empty()) return false;
+    // A zombie counts as gone: its state letter is Z.
+    const std::string stat = slurp("/proc/" + std::to_string(std::stol(text)) + "/stat");
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+  };
+  auto gone_soon = [&](const std::string& pid_file) {  // SIGKILL takes a moment
+    for (int i = 0; i < 200 && process_alive(pid_file); ++i) ::usleep(10000);
+    return !process_alive(pid_file);
+  };
+  // A private temporary directory: other runs make vibe_module_ folders too.
+  const std::string tmp = dir + "/tmp";
+  fs::create_directories(tmp);
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string cc = dir + "/cc.sh", pid_file = dir + "/child.pid";
+    fs::remove(pid_file);
+    write_file(cc, std::string("#!/bin/sh\n") + k.script + "\n");
+    fs::permissions(cc, fs::perms::owner_all);
+    setenv("CC", cc.c_str(), 1);
+    setenv("PIDFILE", pid_file.c_str(), 1);
+    const auto before = module_dirs(tmp);
+    int calls = 0;
+    const CompileWait wait = [&](const int* fds, int n, int ms) {
+      ++calls;
+      pollfd p[2];
+      for (int i = 0; i < n; ++i) p[i] = {fds[i], POLLIN, 0};
+      ::poll(p, nfds_t(n), ms);
+      return k.cancel && fs::exists(pid_file) && calls > 1;
+    };
+    std::string so, message;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(c_module_compile(c, so, message, wait, k.limit_ms));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, k.at_most_ms);
+    EXPECT_NE(message.find(k.message), std::string::npos) << message;
+    ASSERT_TRUE(fs::exists(pid_file));
+    EXPECT_TRUE(gone_soon(pid_file)) << "the compiler's child still runs";
+    EXPECT_EQ(module_dirs(tmp), before) << "a vibe_module_ directory stayed";
+    EXPECT_LT(calls, 100) << "the wait should sleep, not spin";
+  }
+  unsetenv("CC");
+  unsetenv("PIDFILE");
+  if (old_tmpdir) setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 }  // namespace

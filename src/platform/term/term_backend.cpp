@@ -60,7 +60,7 @@ struct TermBackend : Backend {
   bool picture_shown = false;
   bool user_screen_on = false;  // the terminal's main screen is on view
   CellPicture picture_cells_shown;  // symbols: what the cells show now
-  SentPicture picture_sent;         // kitty and sixel: what the terminal shows
+  SentPicture picture_sent;         // images and blocks: what the terminal shows
   static constexpr int kitty_image_id = 1;
   bool kitty_graphics_ok = false, sixel_ok = false;  // from the start-up probe
 
@@ -133,12 +133,29 @@ struct TermBackend : Backend {
       present_image();
       return;
     }
-    std::vector<uint32_t> rgb(GR_WIDTH * GR_HEIGHT);
-    raster_to_rgb(rgb.data());
+    present_chafa();
+  }
+
+  // iTerm images and block symbols (through libchafa): the picture once,
+  // then only the cell rows over the pixels that changed.
+  void present_chafa() {
+    uint32_t pal[16];
+    raster_palette_rgb(pal);
+    const uint8_t* px = raster_pixels();
+    if (!picture_shown) picture_sent = {};
+    PixelRect changed = picture_changes(picture_sent, px, pal);
     picture_area = term_picture_fit(scr.term_cols, scr.term_rows, px_w, px_h);
-    tty_write("\x1b[?25l" + term_picture_frame(picture, rgb.data(), picture_area, px_w, px_h,
-                                                 scr.term_cols, scr.term_rows));
+    if (!changed.empty()) {
+      int first = 0, last = 0;
+      term_picture_rows(picture_area, changed.y1, changed.y2, first, last);
+      std::vector<uint32_t> rgb(GR_WIDTH * GR_HEIGHT);
+      raster_to_rgb(rgb.data());
+      tty_write("\x1b[?25l" + term_picture_frame(picture, rgb.data(), picture_area, px_w, px_h,
+                                                   scr.term_cols, scr.term_rows, first, last));
+    }
+    picture_sent.remember(px, pal);
     picture_generation = raster_generation();
+    picture_list_generation = display_list::generation();
     picture_shown = true;
   }
 
@@ -349,7 +366,9 @@ struct TermBackend : Backend {
     return true;
   }
 
-  bool wait_input(int timeout_ms) override {
+  bool wait_input(int timeout_ms) override { return wait_input_fds(nullptr, 0, timeout_ms); }
+
+  bool wait_input_fds(const int* fds, int n, int timeout_ms) override {
     int64_t deadline = ticks_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     for (;;) {
       service();
@@ -365,8 +384,12 @@ struct TermBackend : Backend {
       if (int t = dec.ms_until_timeout(now); t >= 0) wait = std::min(wait, t + 1);
       if (blink_cells && have_frame)
         wait = std::min(wait, int(blink_half_period_ms - now % blink_half_period_ms) + 1);
-      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
-      ::poll(p, 2, wait);
+      pollfd p[2 + 4] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+      const int extra = std::min(n, 4);
+      for (int i = 0; i < extra; ++i) p[2 + i] = {fds[i], POLLIN, 0};
+      ::poll(p, nfds_t(2 + extra), wait);
+      for (int i = 0; i < extra; ++i)
+        if (p[2 + i].revents) return false;
     }
   }
 

@@ -93,7 +93,7 @@ void notify(char c) {
 // returns, then meets the default action (a fault simply recurs).
 void on_ending_signal(int sig) {
   restore_now();
-  plat_save_unlink_held();  // a save under way leaves no hidden file behind
+  plat_leftovers_remove();  // a save under way leaves no hidden file behind
   raise(sig);
 }
 
