@@ -38,7 +38,7 @@ bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
   if (a == "--help" || a == "-h") return cl.show_help = true;
   if (a == "--version") return cl.show_version = true;
   if (value_of(a, "--backend", v))
-    return check_value("--backend", v, error, {"window", "term", "headless"}) && (o.backend = v, true);
+    return check_value("--backend", v, error, {"window", "term", "headless", "web"}) && (o.backend = v, true);
   if (value_of(a, "--keys", v)) return non_empty("--keys", v, error) && (o.keys_script = v, true);
   if (value_of(a, "--snap", v)) return non_empty("--snap", v, error) && (o.snap_prefix = v, true);
   if (value_of(a, "--sound-log", v))

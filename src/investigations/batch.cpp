@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "investigations/investigations.h"
 #include "investigations/motion.h"
 #include "investigations/resonance_report.h"
+#include "platform/portable.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "problem/vary.h"
@@ -47,7 +47,7 @@ void answer_with(int key) {
 // same double, as batch_rows.h writes the results.
 char* put_number(char* at, double v) {
   *at++ = ',';
-  return std::to_chars(at, at + 25, v).ptr;
+  return put_shortest(at, at + 25, v);
 }
 
 // The exact solution of every set goes on from block to block, as the
