@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Recording a demo onto an existing file or a full disk: the program asks
-# before it replaces a file, Cancel and a failed write keep the old one, and
-# a failed recording says so instead of "End of demo session recording.".
+# Saving in the running program onto an existing file or a full disk: a
+# demo recording asks before it replaces a file, Cancel and a failed write
+# keep the old one, and a failed recording says so instead of "End of demo
+# session recording."; a PLOT file that cannot be completed says so and
+# keeps the old one.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
 quit='<Esc> <Esc> <Alt+X> <Right> <Enter>'
@@ -32,6 +34,7 @@ mkdir -p full/disk
 if mount -t tmpfs -o size=16k tmpfs full/disk 2> /dev/null; then
   trap 'umount "$work/full/disk" 2> /dev/null; rm -rf "$work"' EXIT
   echo "$old" > full/disk/old.dem
+  echo "$old" > full/disk/old.plo
   dd if=/dev/zero of=full/disk/filler bs=1k 2> /dev/null
   many=$(for _ in $(seq 100); do printf '<Right> <Left> '; done)
   run full "$(write disk/old.dem) <Right> <Enter> <Right> <Enter> $many <shift LCA> <Space> <shift none> <snap done> <Enter> $quit"
@@ -41,6 +44,14 @@ if mount -t tmpfs -o size=16k tmpfs full/disk 2> /dev/null; then
   check "full disk: not the message of success" lacks full/S-done.txt "End of demo session recording."
   check "full disk: the old file kept" test "$(cat full/disk/old.dem)" = "$old"
   check "full disk: no hidden file left" test -z "$(ls -A full/disk | grep '^\.')"
+  # Graphics -> Save (PLOT Format) of a Harmonics picture onto the full disk.
+  choose='<Esc> <Esc> <Right> <Right> <Enter> <Enter> <Enter> <Down> <Enter> <Esc> <Esc>'
+  run full "$choose <Right> <Right> <Right> <Enter> r <Enter> <Esc> <Right> <Right> <Enter>
+s <Enter> disk/old.plo <Enter> <snap said> <Enter> $quit"
+  check "PLOT onto a full disk: the session ends normally" ended_well full $?
+  check "PLOT onto a full disk: the failure is said" has full/S-said.txt "The file is not written; an old one is kept."
+  check "PLOT onto a full disk: the old file kept" test "$(cat full/disk/old.plo)" = "$old"
+  check "PLOT onto a full disk: no hidden file left" test -z "$(ls -A full/disk | grep '^\.')"
 else
   echo "skipped - cannot mount a small file system here (full disk)"
 fi
