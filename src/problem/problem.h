@@ -86,6 +86,17 @@ extern const char* const* variant_pictures[2];
 // second mechanics variant.
 extern RhsModule user_rhs_module;
 
+// Where parameter values live besides Par_Value: a user-defined problem's
+// expressions read them from its own dictionary, which the user-problem code
+// keeps in step through these (set with user_rhs_module; null until then).
+struct ProblemParameterSink {
+  void (*changed)(int index) = nullptr;  // Par_Value[index] changed
+  void (*refill)(int count) = nullptr;   // Par_Value[0..count) is the whole list
+};
+extern ProblemParameterSink problem_parameter_sink;
+// Par_Value[index] = value, told to the sink.
+void problem_set_parameter(int index, double value);
+
 // ---- selection state -------------------------------------------------------------
 extern int16_t variant_table;  // 0 mechanics, 1 electric, 2 user-defined
 extern int16_t variant_no;
