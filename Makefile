@@ -7,7 +7,7 @@ PKGS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps build run test test-bits test-sanitize test-fresh bench fuzz clean
+.PHONY: deps build run test test-bits test-sanitize test-fresh bench fuzz web clean
 
 # clang, for the fuzz build and for `make test-sanitize CC=clang CXX=clang++`.
 CLANG_PKGS := clang libclang-rt-14-dev
@@ -29,6 +29,7 @@ run: build
 	./$(BUILD)/vibe --data=data
 
 test: build
+	[ ! -d build-web ] || JOBS=$(JOBS) tools/web/build.sh build-web  # the page as the sources are
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bit_identity
 
 # The bit-identity guard of the numeric core, for speed work on it.
@@ -59,8 +60,15 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIBE_FUZZ=ON -DVIBE_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
 
+# The program as a web page in build-web/site/ (README: serving it); once
+# built, make test runs its browser tests too.
+web:
+	$(MAKE) deps PKGS="emscripten chromium nodejs dpkg-dev"
+	command -v npm >/dev/null || $(MAKE) deps PKGS=npm
+	JOBS=$(JOBS) tools/web/build.sh build-web
+
 bench: build
 	./$(BUILD)/bench/vibe_bench
 
 clean:
-	rm -rf build build-asan build-asan-clang build-fuzz
+	rm -rf build build-asan build-asan-clang build-fuzz build-web

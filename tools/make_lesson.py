@@ -2,7 +2,9 @@
 """Builds a demo lesson (.dem, code page 866) from its readable source.
 
 Source lines (UTF-8):
-  # ...                 a comment, copied
+  # ...                 a comment, copied (159 bytes at most)
+  # quoted: ...         a quoted number's check (tests/e2e/quoted_numbers.py),
+                        not copied
   #!language en|ru      the lesson's language, copied
   keys <Enter> r ...    keys as the headless key scripts name them; plain
                         words are typed as their characters
@@ -50,7 +52,13 @@ def main(src, out):
         word = line.split(maxsplit=1)
         if not word:
             continue
-        if line.startswith("#"):
+        if line.startswith("# quoted:"):
+            continue  # for the check of quoted numbers only, not for the player
+        elif line.startswith("#"):
+            # The player reads lines of up to 159 bytes; the rest of a longer
+            # one would be read as commands.
+            if len(line.encode("cp866")) > 159:
+                sys.exit("%s:%d: a comment longer than 159 bytes" % (src, i))
             res.append(line)
         elif word[0] == "keys":
             for code, name in key_codes(word[1].split() if len(word) > 1 else []):
@@ -58,6 +66,8 @@ def main(src, out):
                 extra = 0
         elif word[0] == "pause":
             extra = int(word[1])
+            if not 1 <= extra <= 7:  # bit 15 of a command word means "no key"
+                sys.exit("%s:%d: pause takes 1 to 7 units" % (src, i))
         elif word[0] in ("text", "graph"):
             cmd = 0x400 if word[0] == "text" else 0x800
             res.append("%x %s" % (cmd, word[1] if len(word) > 1 else ""))

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/options.h"
@@ -50,5 +51,10 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   int status = vibe_main(int(cl.args.size()), args.data());
   plat_close();
+#if defined(__EMSCRIPTEN__)
+  // main has yielded to the browser and returns to no one: the page learns
+  // the status from exit.
+  std::exit(status);
+#endif
   return status;
 }

@@ -38,7 +38,7 @@ bool parse_one(const std::string& a, CommandLine& cl, std::string& error) {
   if (a == "--help" || a == "-h") return cl.show_help = true;
   if (a == "--version") return cl.show_version = true;
   if (value_of(a, "--backend", v))
-    return check_value("--backend", v, error, {"window", "term", "headless"}) && (o.backend = v, true);
+    return check_value("--backend", v, error, {"window", "term", "headless", "web"}) && (o.backend = v, true);
   if (value_of(a, "--keys", v)) return non_empty("--keys", v, error) && (o.keys_script = v, true);
   if (value_of(a, "--snap", v)) return non_empty("--snap", v, error) && (o.snap_prefix = v, true);
   if (value_of(a, "--sound-log", v))
@@ -116,6 +116,8 @@ const char* usage_text() {
          "      --picture=FILE.png|FILE.svg  also draw the run's result picture\n"
          "      --exact                      dynamics: add the exact solution's columns\n"
          "      --track-modes                eigens, modes: follow each mode's shape\n"
+         "      --at=T                       dynamics: --picture shows Motion at time T\n"
+         "      --frames=DIR                 dynamics: a PNG of the Motion view per point\n"
          "      --jobs=N                     threads of a sweep (default: cores, up to 8)\n"
          "      --format=csv|npy             npy: one NumPy file of the same columns\n"
          "  --plot-to=svg|png --out=FILE FILE.PLO  render a PLOT picture file\n"

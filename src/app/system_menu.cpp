@@ -171,6 +171,10 @@ void shell_session(const char* program) {
 }  // namespace
 
 int os_shell(menu_rec*) {
+  if (say_no_processes(" OS Shell \0 Команда ДОС "_cp,
+                       "There is no OS shell in a web browser.\0"
+                       "В веб-браузере нет командной оболочки."_cp))
+    return 256;
   if (std::strcmp(plat_backend_name(), "window") == 0) {
     msg_box(lang_text(" OS Shell \0 Команда ДОС "_cp),
             lang_text("The OS shell needs a terminal: start vibe with --backend=term.\0"

@@ -186,6 +186,10 @@ int help_std_handler(int file, int topic) {
 }
 
 void help_run_command(const std::string& command) {
+  if (say_no_processes(" Command \0 Команда "_cp,
+                       "Commands cannot be run in a web browser.\0"
+                       "В веб-браузере команды не выполняются."_cp))
+    return;
   w_show_background();
   std::printf("\n>%s\n", command.c_str());
   std::fflush(stdout);

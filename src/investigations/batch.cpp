@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -18,7 +17,9 @@
 #include "investigations/batch_setup.h"
 #include "investigations/dyn_exact.h"
 #include "investigations/investigations.h"
+#include "investigations/motion.h"
 #include "investigations/resonance_report.h"
+#include "platform/portable.h"
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "problem/vary.h"
@@ -46,7 +47,7 @@ void answer_with(int key) {
 // same double, as batch_rows.h writes the results.
 char* put_number(char* at, double v) {
   *at++ = ',';
-  return std::to_chars(at, at + 25, v).ptr;
+  return put_shortest(at, at + 25, v);
 }
 
 // The exact solution of every set goes on from block to block, as the
@@ -314,7 +315,10 @@ int batch_main(const BatchOptions& batch) {
     status = write_out(name, k, batch);
   }
   if (status == 0 && !option_value(batch, "picture").empty())
-    status = batch_picture(k, option_value(batch, "picture"));
+    status = has_option(batch, "at") ? motion_picture(batch_motion_at, option_value(batch, "picture"))
+                                     : batch_picture(k, option_value(batch, "picture"));
+  if (status == 0 && !option_value(batch, "frames").empty())
+    status = motion_frames(option_value(batch, "frames"));
   batch_blocks_end();
   results_buffers_free();  // before kz_done, which reports blocks left behind
   uv_release();

@@ -1,10 +1,11 @@
 #include "investigations/batch_rows.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "platform/portable.h"
 
 namespace {
 // "-2.2250738585072014e-308" is the longest shortest double: 24 characters.
@@ -55,7 +56,7 @@ char* put_integer(char* at, long v) { return std::to_chars(at, at + 20, v).ptr; 
 // Shortest round trip: the fewest digits that read back to the same double.
 char* put_number(char* at, double v) {
   *at++ = ',';
-  return std::to_chars(at, at + NUMBER_CHARS, v).ptr;
+  return put_shortest(at, at + NUMBER_CHARS, v);
 }
 
 void append_csv(std::string& buffer, const RowLayout& layout, int set, long point, double arg,
@@ -79,7 +80,7 @@ char* put_le(char* at, std::uint64_t bits) {
   for (int i = 0; i < 8; ++i) *at++ = char(bits >> (8 * i));
   return at;
 }
-char* put_double(char* at, double v) { return put_le(at, std::bit_cast<std::uint64_t>(v)); }
+char* put_double(char* at, double v) { return put_le(at, bits_as<std::uint64_t>(v)); }
 
 void append_npy(std::string& buffer, const RowLayout& layout, int set, long point, double arg,
                 const double* values, const double* exact) {

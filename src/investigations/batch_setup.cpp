@@ -248,6 +248,24 @@ bool set_track_modes(const std::string& v, int k, std::string& error) {
   return true;
 }
 
+// --at=T and --frames=DIR draw the Motion view of a Dynamics run.
+bool set_at(const std::string& v, int k, std::string& error) {
+  if (k != INV_DYNAMICS) {
+    error = "--at is an option of --batch=dynamics (the Motion view's time)";
+    return false;
+  }
+  return set_number(v, "at", batch_motion_at, error);
+}
+
+bool set_frames(const std::string& v, int k, std::string& error) {
+  if (k != INV_DYNAMICS) {
+    error = "--frames is an option of --batch=dynamics";
+    return false;
+  }
+  if (v.empty()) return fail(error, "frames", v, "a directory");
+  return true;
+}
+
 bool set_out(const std::string& v, int, std::string& error) {
   if (v.empty()) return fail(error, "out", v, "a file name");
   return true;  // batch_main opens it
@@ -275,6 +293,7 @@ constexpr OptionDef option_defs[] = {
     {"mult", set_mult},         {"ticks", set_ticks},   {"init", set_init},
     {"out", set_out},           {"picture", set_picture}, {"exact", set_exact},
     {"track-modes", set_track_modes}, {"jobs", set_jobs},     {"format", set_format},
+    {"at", set_at},             {"frames", set_frames},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -386,6 +405,7 @@ bool batch_option(const std::string& arg, BatchOptions& batch) {
 }
 
 long batch_points = 0;
+double batch_motion_at = 0;
 
 bool batch_setup(const BatchOptions& batch, int k, std::string& error) {
   batch_points = 0;

@@ -1,5 +1,9 @@
 // The problem set-up of a batch run from its options.
 #pragma once
+
+// --at=T of a Dynamics batch: the time of the Motion view's frame that
+// --picture draws.
+extern double batch_motion_at;
 #include <string>
 
 #include "investigations/batch.h"

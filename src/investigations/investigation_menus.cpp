@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "investigations/investigations.h"
+#include "investigations/motion.h"
 #include "investigations/resonance_report.h"
 #include "investigations/results_display.h"
 #include "problem/display_modes.h"
@@ -22,6 +23,11 @@ int run_harmonics(menu_rec*) {
 }
 int run_dynamics(menu_rec*) {
   dyn_run();
+  return MR_REDRAW;
+}
+
+int motion_item(menu_rec*) {
+  motion_view();
   return MR_REDRAW;
 }
 
@@ -163,6 +169,10 @@ void dynamics_menu(menu_rec* m) {
        "Dyna\\Argument"},
       nullptr, writable(dyn_arg_item, sizeof dyn_arg_item, arg));
   menu_add_def(m, {"Eigen Values\0Спектр"_cp, 'e', eigen_values_now, eigen_now_hint, "_Eigens"});
+  menu_add_def(m, {"Motion\0Движение"_cp, 'm', motion_item,
+                   "    The System Moving: the Result, Exact Solution, Modes.\0"
+                   "    Движение системы: решение, точное решение, формы."_cp,
+                   "Dyna\\Motion"});
 }
 }  // namespace
 

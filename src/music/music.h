@@ -54,5 +54,9 @@ extern int16_t music_tempo;           // index into music_tempi, set by callers
 // Plays a tune string: "a".."l" and "m".."x" are semitones of two octaves
 // from 262 Hz, blank and "*" rest, "<" halves and ">" doubles the duration.
 void music_tune(const char* tune, int duration);
+// The signal's choice of tune: its own generator (the C standard's sample
+// rand, starting from seed 1), so that every C library plays the same tunes.
+void music_seed(uint32_t seed);
+int music_random();  // 0..32767
 // Plays a random built-in tune at the duration of music_tempo.
 void music_signal();

@@ -1,5 +1,4 @@
 // The built-in signal tunes.
-#include <cstdlib>
 
 #include "music/music.h"
 #include "platform/platform.h"
@@ -31,7 +30,18 @@ void music_tune(const char* tune, int duration) {
   }
 }
 
+namespace {
+uint32_t music_state = 1;
+}
+
+void music_seed(uint32_t seed) { music_state = seed; }
+
+int music_random() {
+  music_state = music_state * 1103515245u + 12345u;
+  return int(music_state / 65536u % 32768u);
+}
+
 void music_signal() {
   int tempo = music_tempo < 0 ? 0 : music_tempo > 2 ? 2 : music_tempo;
-  music_tune(music_tunes[std::rand() % MUSIC_TUNES], music_tempi[tempo]);
+  music_tune(music_tunes[music_random() % MUSIC_TUNES], music_tempi[tempo]);
 }

@@ -1,6 +1,5 @@
 // Cyclic threshold Jacobi on packed symmetric matrices and the generalized
 // symmetric problem built on it (see eigen_solver.h).
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "numeric/real_solver.h"
 #include "numeric/small_order.h"
 #include "numeric/work_memory.h"
+#include "platform/portable.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void rotate(double* a, double* r, Order<N> order, bool vectors, int l, int m) {
   double x = 0.5 * (all - amm);
   double y = -alm / std::sqrt(alm * alm + x * x);
   // y = -y for x < 0, without a branch that a sweep cannot predict.
-  y = std::bit_cast<double>(std::bit_cast<uint64_t>(y) ^ (uint64_t(x < 0.0) << 63));
+  y = bits_as<double>(bits_as<uint64_t>(y) ^ (uint64_t(x < 0.0) << 63));
   const double sn = y / std::sqrt(2.0 * (1.0 + std::sqrt(1.0 - y * y)));
   const double cs = std::sqrt(1.0 - sn * sn);
   // Every i other than l and m, by the three stretches of the packed index.

@@ -51,6 +51,23 @@ double undamped_det(const HarmonicSystem& h, double omega) {
          k[2] * (k[3] * k[7] - k[4] * k[6]);
 }
 
+// Without friction: whether C - w^2 A is singular at w to rounding, its
+// determinant against Hadamard's bound for the terms it is made of (rows of
+// |C| + w^2 |A|). A repeated eigen frequency is a pole whose determinant
+// keeps its sign.
+bool undamped_singular(const HarmonicSystem& h, double omega) {
+  double bound = 1.0;
+  for (int i = 0; i < h.n; ++i) {
+    double row = 0.0;
+    for (int j = 0; j < h.n; ++j) {
+      const double k = std::fabs(h.C[i * h.n + j]) + omega * omega * std::fabs(h.A[i * h.n + j]);
+      row += k * k;
+    }
+    bound *= std::sqrt(row);
+  }
+  return std::fabs(undamped_det(h, omega)) <= 1e-9 * bound;
+}
+
 // Without friction: the pole between lo and hi when the determinant changes
 // sign there (found by bisection on that sign); false when it does not.
 bool undamped_pole(const HarmonicSystem& h, double lo, double hi, double& pole) {
@@ -182,12 +199,14 @@ int resonance_peaks(const HarmonicSystem& h, int v, int points, const double* om
     double pole = omega[k];
     const bool on_pole = std::isinf(here) || (!h.friction && undamped_pole(h, lo, hi, pole));
     p.omega = on_pole ? pole : refine_peak(h, v, lo, hi);
+    const bool repeated = !on_pole && !h.friction && undamped_singular(h, p.omega);
     // Two candidates that close on one pole make one peak.
     if (count > 0 && std::fabs(p.omega - out[count - 1].omega) <= 1e-12 * std::fabs(p.omega))
       continue;
     ++count;
     double p0 = 0.0;
-    if (on_pole || !harmonic_response(h, v, p.omega, &p0, nullptr) || !std::isfinite(p0)) {
+    if (on_pole || repeated || !harmonic_response(h, v, p.omega, &p0, nullptr) ||
+        !std::isfinite(p0)) {
       pole_peak(p, p.omega);
       continue;
     }

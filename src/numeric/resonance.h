@@ -30,7 +30,8 @@ struct ResonancePeak {
 // not below its right one (a grid point where the system is singular counts
 // as unbounded). A pole is unbounded: a singular grid point, or without
 // friction a sign change of det(C - w^2 A) between the neighbours (found by
-// bisection; that is an eigen frequency). Any other peak, with or without
+// bisection; that is an eigen frequency), or a peak refined to where that
+// determinant vanishes to rounding (a repeated one). Any other peak, with or without
 // friction, is refined to the zero of the derivative of |X_v|^2 between its
 // neighbours, and its half-power points are searched for from there in steps
 // of the grid spacing (beyond the grid if need be). Two peaks that close on

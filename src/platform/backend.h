@@ -89,10 +89,14 @@ struct Backend {
   // Show the device's own screen from before the program (true when the
   // backend can), keys still read; false brings the program's screen back.
   virtual bool user_screen(bool show) { (void)show; return false; }
+  // False where no process can be started (a browser page): the OS shell,
+  // printing to a command and compile-and-load then say so.
+  virtual bool runs_commands() { return true; }
 };
 
 std::unique_ptr<Backend> make_headless_backend();
 std::unique_ptr<Backend> make_term_backend();
 std::unique_ptr<Backend> make_window_backend();  // null when not built
+std::unique_ptr<Backend> make_web_backend();     // null outside a browser build
 bool term_backend_usable();    // stdin and stdout are terminals
 bool window_backend_usable();  // a display is available

@@ -95,6 +95,7 @@ bool plat_open(std::string& error) {
   std::unique_ptr<Backend> chosen;
   if (want == "headless") chosen = make_headless_backend();
   else if (want == "term") chosen = make_term_backend();
+  else if (want == "web") chosen = make_web_backend();
   else if (want == "window") {
     chosen = make_window_backend();
     if (!chosen && term_backend_usable()) {
@@ -260,6 +261,8 @@ bool plat_user_screen(bool show) {
   if (done && !show) plat_console_redraw();
   return done;
 }
+
+bool plat_runs_commands() { return be().runs_commands(); }
 
 int plat_run_command(const std::string& command) {
   plat_console_flush();

@@ -103,6 +103,7 @@ int64_t plat_ticks_ms();      // monotonic milliseconds
 // Locates a shipped data file: --data, $VIBE_DATA, beside the executable.
 std::string plat_data_file(const std::string& name);
 int plat_run_command(const std::string& command);  // /bin/sh -c, terminal given over
+bool plat_runs_commands();    // false where no process can start (a web page)
 // The terminal is handed to the user (cooked mode, main screen) and back.
 void plat_suspend();
 void plat_resume();

@@ -1,5 +1,7 @@
 #include "platform/text_render.h"
 
+#include <algorithm>
+
 #include "platform/palette.h"
 #include "platform/psf.h"
 
@@ -49,4 +51,28 @@ void text_render(const Cell* screen, uint32_t* out, const TextRenderOptions& opt
     uint32_t* p = out + std::size_t(opt.cursor_row * 16 + r) * TEXT_PIXEL_W + opt.cursor_col * 8;
     for (int c = 0; c < 8; ++c) p[c] = colour;
   }
+}
+
+void cursor_cell_rows(int start_line, int end_line, int& top, int& bottom) {
+  if (start_line & 0x20) {
+    top = 16, bottom = -1;
+  } else if (start_line <= 7 && end_line <= 7) {
+    top = start_line * 2, bottom = end_line * 2 + 1;
+  } else {
+    top = std::clamp(start_line, 0, 15), bottom = std::clamp(end_line, 0, 15);
+  }
+}
+
+bool screen_blinks(const Cell* screen, int cursor_row) {
+  return cursor_row < SCREEN_ROWS ||
+         std::any_of(screen, screen + SCREEN_ROWS * SCREEN_COLS, [](Cell c) { return c.attr & 0x80; });
+}
+
+void text_render_framed(const Cell* screen, uint32_t* frame, uint32_t* pixels,
+                        const TextRenderOptions& opt) {
+  constexpr int frame_size = 640 * 480, text_size = TEXT_PIXEL_W * TEXT_PIXEL_H;
+  if (screen) text_render(screen, pixels, opt);
+  else std::fill_n(pixels, text_size, 0u);
+  std::fill_n(frame, frame_size, 0u);
+  std::copy_n(pixels, text_size, frame + TEXT_FRAME_TOP * TEXT_PIXEL_W);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "tui/core.h"
 #include "tui/menu.h"
 #include "tui/msgbox.h"
@@ -60,4 +61,10 @@ int msg_list(const char* title, const char* const* lines) {
   menu_simple(win, n, w / 2 - 2, ok_button(), 1);
   w_close(win);
   return 0;
+}
+
+bool say_no_processes(const char* title, const char* what) {
+  if (plat_runs_commands()) return false;
+  msg_box(lang_text(title), lang_text(what));
+  return true;
 }

@@ -5,6 +5,10 @@
 
 int msg_box(const char* title, const char* text);      // 0, or -1 when no window
 int msg_list(const char* title, const char* const* lines);  // lines end with null
+// Where no process can be started (a web browser): shows `what` (a message
+// pair saying what is missing) in a box titled `title` (a pair), true.
+// False where processes run, with nothing shown.
+bool say_no_processes(const char* title, const char* what);
 
 // ---- status line ------------------------------------------------------------------
 int st_set_window(int win);       // -> previous window

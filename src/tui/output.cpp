@@ -9,6 +9,7 @@
 
 #include "platform/keycodes.h"
 #include "tui/core.h"
+#include "tui/msgbox.h"
 #include "tui/window.h"
 
 w_putc_fn w_putc_hook = w_putc_simple;
@@ -435,6 +436,11 @@ int w_clear_eol() {
 int w_print(int win) {
   if (win < 1 || win > MAX_WINDOWS || !w_is_open(win)) return -1;
   const w_rec& w = window_table[win];
+  if (!plat_printer.empty() && plat_printer[0] == '|' &&
+      say_no_processes(" Print \0 Печать "_cp,
+                       "Printing to a command does not exist in a web browser.\0"
+                       "Печати через команду в веб-браузере нет."_cp))
+    return -1;
   std::string text;
   for (int r = 0; r < w.rows; ++r) {
     for (int c = 0; c < w.cols; ++c) text += char(w.buffer[r * w.cols + c].ch);

@@ -24,6 +24,7 @@
 
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/portable.h"
 #include "platform/safe_write.h"
 #include "tui/core.h"
 #include "tui/keys.h"
@@ -202,7 +203,7 @@ int run_program(const std::vector<std::string>& args, std::string& output,
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+  const int spawned = spawn_program(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   ::close(fds[1]);
@@ -409,7 +410,12 @@ bool compile_with_box(const std::string& c_path, std::string& so, std::string& m
 }  // namespace
 
 void c_module_offer(const char* name) {
-  if (!name || !wants_load()) return;
+  if (!name) return;
+  if (say_no_processes(box_title,
+                       "There is no C compiler in a web browser: the .C file is written.\0"
+                       "В веб-браузере нет компилятора C: файл .C записан."_cp))
+    return;
+  if (!wants_load()) return;
   std::string so, message;
   if (!compile_with_box(file_sys_path(name), so, message)) return say_failure(message);
   RhsModule module = c_module_load(so, message);

@@ -26,6 +26,10 @@ declare -a lessons=(
   "5|ru|ЭЛЕКТРИЧЕСКАЯ ЦЕПЬ|0.306445|Изучение линейных колебаний"
   "6|en|A PROBLEM OF YOUR OWN|k1+k2|Study Linear Vibrations"
   "6|ru|СВОЯ ЗАДАЧА|k1+k2|Изучение линейных колебаний"
+  "7|en|BEATS: TWO COUPLED PENDULUMS|4.95143|Study Linear Vibrations"
+  "7|ru|БИЕНИЯ: ДВА СВЯЗАННЫХ МАЯТНИКА|5.43292|Изучение линейных колебаний"
+  "8|en|DAMPING, MEASURED THREE WAYS|0.994359|Study Linear Vibrations"
+  "8|ru|ЗАТУХАНИЕ, ИЗМЕРЕННОЕ ТРЕМЯ|0.997184|Изучение линейных колебаний"
 )
 for entry in "${lessons[@]}"; do
   IFS='|' read -r n lang window screen bar <<< "$entry"

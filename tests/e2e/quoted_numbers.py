@@ -133,6 +133,18 @@ def check_lessons(data):
             shipped = os.path.join(data, name[:-4] + ".dem")
             if not os.path.exists(shipped) or open(out, "rb").read() != open(shipped, "rb").read():
                 failures.append("%s: the shipped .dem is not built from its source" % name)
+        # The player reads lines of 159 bytes: a longer comment would go on as
+        # commands, so the builder refuses one and leaves the markers out.
+        src = os.path.join(tmp, "long.txt")
+        open(src, "w").write("# " + "x" * 170 + "\n# quoted: eigens | r1_1=1\nkeys a\n")
+        refused = subprocess.run([sys.executable, tool, src, os.path.join(tmp, "long.dem")],
+                                 capture_output=True).returncode != 0
+        open(src, "w").write("# quoted: eigens --variant=mech:1 | r1_1=1\nkeys a\n")
+        subprocess.run([sys.executable, tool, src, os.path.join(tmp, "marker.dem")], check=True)
+        if not refused:
+            failures.append("make_lesson.py took a comment longer than 159 bytes")
+        if b"quoted" in open(os.path.join(tmp, "marker.dem"), "rb").read():
+            failures.append("make_lesson.py copied a quoted-number marker into the demo")
     return failures
 
 

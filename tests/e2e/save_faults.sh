@@ -75,6 +75,8 @@ if [ -c "$dev_full" ]; then
   done
   limit "$vibe" --batch=dynamics --variant=mech:1 --range=0:100:20000 --out=$dev_full 2> err.txt
   check "long dynamics --out=$dev_full: status 2" test $? -eq 2
+  limit "$vibe" --batch=dynamics --variant=mech:1 --format=npy --out=$dev_full 2> err.txt
+  check "npy --out=$dev_full: status 2" test $? -eq 2
   for format in svg png; do
     limit "$vibe" --plot-to=$format --out=$dev_full pic.plo > out.txt 2> err.txt
     check "plot as $format onto /dev/full: status 2" test $? -eq 2
@@ -88,11 +90,14 @@ full=$work/full ro=$work/ro
 mkdir -p "$full" "$ro"
 if mount -t tmpfs -o size=256k tmpfs "$full" 2> /dev/null; then
   trap 'umount "$full" 2> /dev/null; umount "$ro" 2> /dev/null; rm -rf "$work"' EXIT
-  for f in old.csv old.svg old.png; do echo "old $f" > "$full/$f"; done
+  for f in old.csv old.npy old.svg old.png; do echo "old $f" > "$full/$f"; done
   dd if=/dev/zero of="$full/filler" bs=4k 2> /dev/null
   limit "$vibe" --batch=dynamics --variant=mech:1 --range=0:50:5000 --out="$full/old.csv" 2> err.txt
   check "csv onto a full disk: status 2" test $? -eq 2
   check "csv onto a full disk: the old file kept" test "$(cat "$full/old.csv")" = "old old.csv"
+  limit "$vibe" --batch=dynamics --variant=mech:1 --range=0:50:5000 --format=npy --out="$full/old.npy" 2> err.txt
+  check "npy onto a full disk: status 2" test $? -eq 2
+  check "npy onto a full disk: the old file kept" test "$(cat "$full/old.npy")" = "old old.npy"
   for format in svg png; do
     limit "$vibe" --plot-to=$format --out="$full/old.$format" pic.plo > out.txt 2> err.txt
     check "plot as $format onto a full disk: status 2" test $? -eq 2

@@ -5,7 +5,7 @@
 cd "$1" || exit 2
 pattern='\bParts? [0-9]+\.[0-9]+|\bthe Parts?\b|\bspec(ification)?s?\b'
 hits=$(grep -rnE "$pattern" src tests bench data README.md CMakeLists.txt \
-         --exclude=source_words.sh 2>/dev/null)
+         --exclude=source_words.sh --exclude-dir=node_modules 2>/dev/null)
 if [ -n "$hits" ]; then
   echo "$hits"
   exit 1

@@ -3,7 +3,11 @@
 // --track-modes over a crossing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -237,4 +241,79 @@ TEST(TrackModes, HelpVeeringExample) {
     EXPECT_NEAR(std::fabs(r.rows[closest][3] - r.rows[closest][5]), 0.45, 0.005);
     EXPECT_NEAR(r.rows[closest][2], 0.13, 1e-12);
   }
+}
+
+// ---- the Motion view of a pendulum variant -----------------------------------------------
+namespace {
+struct Circle {
+  double x, y, r;
+};
+// The ellipses of an SVG picture in drawing order.
+std::vector<Circle> circles_of(const std::string& path) {
+  std::vector<Circle> out;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return out;
+  std::string svg;
+  char buf[4096];
+  for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) svg.append(buf, got);
+  std::fclose(f);
+  for (size_t at = svg.find("<ellipse "); at != std::string::npos; at = svg.find("<ellipse ", at + 1)) {
+    Circle c{};
+    if (std::sscanf(svg.c_str() + at, "<ellipse cx=\"%lf\" cy=\"%lf\" rx=\"%lf\"", &c.x, &c.y, &c.r) == 3)
+      out.push_back(c);
+  }
+  return out;
+}
+}  // namespace
+
+// Two pendulums with spring: at three times of the Dynamics result the bobs
+// hang from their pivots at the angles of the CSV, within a pixel.
+TEST(Motion, PendulumBobsFollowTheAnglesOfTheRun) {
+  const BatchResult run = run_batch("dynamics", {"--variant=mech:1", "--range=0:9.9:100"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.rows.size(), 100u);
+  const std::string svg = testing::TempDir() + "motion_" + std::to_string(::getpid()) + ".svg";
+  for (int k : {15, 42, 77}) {
+    const auto& row = run.rows[size_t(k)];
+    char at[40];
+    std::snprintf(at, sizeof at, "--at=%.17g", row[2]);
+    const BatchResult r = run_batch(
+        "dynamics", {"--variant=mech:1", "--range=0:9.9:100", "--picture=" + svg, at});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::vector<Circle> c = circles_of(svg);
+    ASSERT_EQ(c.size(), 4u) << "two pivots, two bobs";
+    const double phi[2] = {row[3], row[5]};
+    for (int i = 0; i < 2; ++i) {
+      const Circle &pivot = c[size_t(i)], &bob = c[size_t(2 + i)];
+      EXPECT_EQ(pivot.r, 3);
+      EXPECT_EQ(bob.r, 10);
+      const double len = std::hypot(bob.x - pivot.x, bob.y - pivot.y);
+      EXPECT_GT(len, 100);
+      EXPECT_NEAR(bob.x - pivot.x, len * std::sin(phi[i]), 1.0) << "point " << k << " bob " << i;
+      EXPECT_NEAR(bob.y - pivot.y, len * std::cos(phi[i]), 1.0) << "point " << k << " bob " << i;
+    }
+  }
+  std::remove(svg.c_str());
+}
+
+// --frames writes one numbered PNG per stored point; --at and --frames
+// belong to the Dynamics.
+TEST(Motion, FramesAndOptionChecks) {
+  const std::string dir = testing::TempDir() + "frames_" + std::to_string(::getpid());
+  const BatchResult r =
+      run_batch("dynamics", {"--variant=mech:3", "--range=0:2:21", "--frames=" + dir});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    EXPECT_EQ(e.path().extension(), ".png");
+    EXPECT_GT(std::filesystem::file_size(e.path()), 1000u);
+    ++count;
+  }
+  EXPECT_EQ(count, 21);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/frame-00000.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/frame-00020.png"));
+  std::filesystem::remove_all(dir);
+  const BatchResult e = run_batch("eigens", {"--at=1", "--picture=x.svg"});
+  EXPECT_EQ(e.status, 2);
+  EXPECT_NE(e.errors.find("--at is an option of --batch=dynamics"), std::string::npos) << e.errors;
 }

@@ -238,7 +238,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   investigation_items(e, h, d);
   EXPECT_EQ(e->count, 7);
   EXPECT_EQ(h->count, 8);
-  EXPECT_EQ(d->count, 8);
+  EXPECT_EQ(d->count, 9);
   struct Expect {
     menu_rec* m;
     int i;
@@ -252,7 +252,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
       {e, 6, "Follow Modes: Off", 'f', "Eigens\\Track"},  {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
       {h, 6, "Eigen Values", 'e', "_Eigens"},           {h, 7, "Resonances", 'n', "Harm\\Resonances"},
       {d, 4, "SavePictures...", 's', "Dyna\\Save"},
-      {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
+      {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 8, "Motion", 'm', "Dyna\\Motion"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},
   };
   for (const auto& x : items) {
     menu_item* it = item_at(x.m, x.i);

@@ -47,13 +47,13 @@ TEST_F(Tunes, SignalPlaysTheRandomTuneAtTheTempo) {
   for (int tempo = 0; tempo < 3; ++tempo) {
     SCOPED_TRACE(tempo);
     SetUp();
-    std::srand(7 + tempo);
-    int index = std::rand() % MUSIC_TUNES;
+    music_seed(7 + tempo);
+    int index = music_random() % MUSIC_TUNES;
     music_tune(music_tunes[index], music_tempi[tempo]);
     Tones expected = tones();
     ASSERT_FALSE(expected.empty());
     SetUp();
-    std::srand(7 + tempo);
+    music_seed(7 + tempo);
     music_tempo = int16_t(tempo);
     music_signal();
     EXPECT_EQ(tones(), expected);
@@ -61,16 +61,23 @@ TEST_F(Tunes, SignalPlaysTheRandomTuneAtTheTempo) {
   music_tempo = 0;
 }
 
+// The C standard's sample generator from seed 1: 16838, 5758, 10113, 17515.
+TEST(TuneChoice, FollowsTheStandardSampleGenerator) {
+  music_seed(1);
+  for (int expected : {16838, 5758, 10113, 17515}) EXPECT_EQ(music_random(), expected);
+  music_seed(1);
+}
+
 TEST_F(Tunes, TempoOutsideTheTableIsClampedToIt) {
   struct Case { int16_t tempo; int table_index; };
   for (const Case c : {Case{9, 2}, Case{-3, 0}}) {
     SCOPED_TRACE(c.tempo);
     SetUp();
-    std::srand(3);
-    music_tune(music_tunes[std::rand() % MUSIC_TUNES], music_tempi[c.table_index]);
+    music_seed(3);
+    music_tune(music_tunes[music_random() % MUSIC_TUNES], music_tempi[c.table_index]);
     Tones expected = tones();
     SetUp();
-    std::srand(3);
+    music_seed(3);
     music_tempo = c.tempo;
     music_signal();
     EXPECT_EQ(tones(), expected);

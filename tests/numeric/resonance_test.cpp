@@ -180,6 +180,26 @@ TEST(Resonance, UndampedPoleIsOnePeakWhereverItFalls) {
   }
 }
 
+// A repeated eigen frequency: two equal uncoupled oscillators (m = 0.3,
+// k = 0.5, twice), det(C - w^2 A) = (0.5 - 0.3 w^2)^2 keeps its sign across
+// the pole, and the refined frequency misses exact singularity by rounding.
+TEST(Resonance, UndampedRepeatedPoleIsUnbounded) {
+  HarmonicSystem h;
+  h.n = 2;
+  h.friction = false;
+  const double A[4] = {0.3, 0, 0, 0.3}, C[4] = {0.5, 0, 0, 0.5};
+  for (int i = 0; i < 4; ++i) h.A[i] = A[i], h.B[i] = 0, h.C[i] = C[i];
+  h.F_re[0] = 1, h.F_re[1] = 0, h.F_im[0] = h.F_im[1] = 0;
+  const double w0 = std::sqrt(0.5 / 0.3);
+  for (int points : {40, 41}) {
+    const Grid g = run_grid(h, 0, 0.5 * w0, 1.5 * w0, points);
+    ResonancePeak peaks[4];
+    ASSERT_EQ(resonance_peaks(h, 0, points, g.w.data(), g.amp.data(), peaks, 4), 1) << points;
+    EXPECT_NEAR(peaks[0].omega, w0, 1e-7) << points;
+    EXPECT_TRUE(std::isinf(peaks[0].amplitude)) << points;
+  }
+}
+
 // Two unit masses, C = [2.5 -1.5; -1.5 2.5] (poles at 1 and 2), forced by
 // F = (1, 2): X1 = (5.5 - s) / ((s - 1)(s - 4)), s = w^2, vanishes at
 // s = 5.5 and beyond has a finite maximum at s^2 - 11 s + 23.5 = 0,

@@ -179,9 +179,9 @@ TEST_F(GenC, NoCompilerOrACompileErrorIsSaid) {
   EXPECT_FALSE(message.empty());
 }
 
-std::vector<std::string> module_dirs() {
+std::vector<std::string> module_dirs(const std::string& tmp) {
   std::vector<std::string> v;
-  for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+  for (const auto& e : fs::directory_iterator(tmp))
     if (e.path().filename().string().rfind("vibe_module_", 0) == 0) v.push_back(e.path().string());
   std::sort(v.begin(), v.end());
   return v;
@@ -217,6 +217,16 @@ TEST_F(GenC, AHangingCompilerIsStoppedCancelledAndCleanedUp) {
     const auto close = stat.rfind(')');
     return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
   };
+  auto gone_soon = [&](const std::string& pid_file) {  // SIGKILL takes a moment
+    for (int i = 0; i < 200 && process_alive(pid_file); ++i) ::usleep(10000);
+    return !process_alive(pid_file);
+  };
+  // A private temporary directory: other runs make vibe_module_ folders too.
+  const std::string tmp = dir + "/tmp";
+  fs::create_directories(tmp);
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     const std::string cc = dir + "/cc.sh", pid_file = dir + "/child.pid";
@@ -225,7 +235,7 @@ TEST_F(GenC, AHangingCompilerIsStoppedCancelledAndCleanedUp) {
     fs::permissions(cc, fs::perms::owner_all);
     setenv("CC", cc.c_str(), 1);
     setenv("PIDFILE", pid_file.c_str(), 1);
-    const auto before = module_dirs();
+    const auto before = module_dirs(tmp);
     int calls = 0;
     const CompileWait wait = [&](const int* fds, int n, int ms) {
       ++calls;
@@ -242,11 +252,17 @@ TEST_F(GenC, AHangingCompilerIsStoppedCancelledAndCleanedUp) {
     EXPECT_LT(took, k.at_most_ms);
     EXPECT_NE(message.find(k.message), std::string::npos) << message;
     ASSERT_TRUE(fs::exists(pid_file));
-    EXPECT_FALSE(process_alive(pid_file)) << "the compiler's child still runs";
-    EXPECT_EQ(module_dirs(), before) << "a vibe_module_ directory stayed";
+    EXPECT_TRUE(gone_soon(pid_file)) << "the compiler's child still runs";
+    EXPECT_EQ(module_dirs(tmp), before) << "a vibe_module_ directory stayed";
     EXPECT_LT(calls, 100) << "the wait should sleep, not spin";
   }
   unsetenv("CC");
   unsetenv("PIDFILE");
+  // The README names the limit.
+  const std::string readme = slurp(fs::path(VIBE_M_H).parent_path().parent_path().parent_path() / "README.md");
+  EXPECT_NE(readme.find("has not finished after " + std::to_string(C_COMPILE_LIMIT_MS / 1000) + " s"),
+            std::string::npos);
+  if (old_tmpdir) setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 }  // namespace

@@ -48,8 +48,11 @@ void snapshot_write_png(const std::string& path) {
   png_write_rgb(path, TEXT_PIXEL_W, TEXT_PIXEL_H, rgb.data());
 }
 
+void (*snapshot_taken)(const std::string& name) = nullptr;
+
 void snapshot_write(const std::string& prefix, const std::string& name) {
   if (prefix.empty()) return;
   snapshot_write_text(prefix, name);
   snapshot_write_png(prefix + "-" + name + ".png");
+  if (snapshot_taken) snapshot_taken(name);
 }

@@ -26,6 +26,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame_changes.h"
+#include "platform/framed_screen.h"
 #include "platform/keycodes.h"
 #include "platform/mouse_state.h"
 #include "platform/raster.h"
@@ -35,8 +36,6 @@
 #include "platform/sdl_api.h"  // last: SDL calls go through the loaded library
 
 namespace {
-// The text screen's first row in the 640 x 480 frame.
-constexpr int window_text_top = (GR_HEIGHT - TEXT_PIXEL_H) / 2;
 
 constexpr int blink_half_period_ms = 400;
 constexpr std::size_t max_queued_keys = 256;
@@ -60,7 +59,7 @@ bool visible_driver() {
 struct WindowBackend;
 WindowBackend* open_backend = nullptr;
 
-struct WindowBackend : Backend {
+struct WindowBackend : Backend, FramedScreen {
   SDL_Window* window = nullptr;
   std::vector<uint32_t> pixels = std::vector<uint32_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
   // The 640 x 480 frame as the window shows it (valid while shown_valid),
@@ -74,11 +73,7 @@ struct WindowBackend : Backend {
   std::vector<uint8_t> shown_index = std::vector<uint8_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
   uint32_t shown_rgb[16] = {};
 
-  Cell cells[SCREEN_ROWS * SCREEN_COLS]{};
-  int cur_row = SCREEN_ROWS, cur_col = 0;
-  int cursor_top = 14, cursor_bottom = 15;
-  bool has_text = false, blink_used = false, blink_off = false;
-  bool video_up = false, graphics = false, dirty = true;
+  bool video_up = false;
   uint64_t shown_generation = 0;
   int surface_w = 0, surface_h = 0;  // of the frame shown
   int64_t last_present_ms = -1000;
@@ -171,34 +166,17 @@ struct WindowBackend : Backend {
   // ---- presentation -------------------------------------------------------------
   void present_text(const Cell* screen, int cursor_row, int cursor_col, bool full) override {
     (void)full;  // every frame is drawn whole
-    std::memcpy(cells, screen, sizeof cells);
-    cur_row = cursor_row;
-    cur_col = cursor_col;
-    has_text = true;
-    blink_used = cur_row < SCREEN_ROWS ||
-                 std::any_of(std::begin(cells), std::end(cells), [](Cell c) { return c.attr & 0x80; });
-    if (!graphics) dirty = true;
+    take_text(screen, cursor_row, cursor_col);
     service();
   }
 
-  // Scan lines as the BIOS takes them: a shape within 0-7 is the CGA form,
-  // stretched to the 16-line cell; a start line with bit 5 hides the cursor.
   void cursor_shape(int start_line, int end_line) override {
-    if (start_line & 0x20) {
-      cursor_top = 16, cursor_bottom = -1;
-    } else if (start_line <= 7 && end_line <= 7) {
-      cursor_top = start_line * 2, cursor_bottom = end_line * 2 + 1;
-    } else {
-      cursor_top = std::clamp(start_line, 0, 15), cursor_bottom = std::clamp(end_line, 0, 15);
-    }
-    if (!graphics && cur_row < SCREEN_ROWS) dirty = true;
+    take_cursor_shape(start_line, end_line);
     service();
   }
 
   void graphics_mode(bool on) override {
-    if (on == graphics) return;
-    graphics = on;
-    dirty = true;
+    if (!take_mode(on)) return;
     mouse.held = 0;  // positions change their meaning
     service();
   }
@@ -213,19 +191,7 @@ struct WindowBackend : Backend {
   bool blink_phase_off() { return (now_ms() / blink_half_period_ms) % 2 == 1; }
 
   // The text frame: the text render in the middle of black.
-  void make_text_frame() {
-    TextRenderOptions opt;
-    opt.blink_off = blink_off;
-    if (!blink_off && cur_row < SCREEN_ROWS) {
-      opt.cursor_row = cur_row, opt.cursor_col = cur_col;
-      opt.cursor_top = cursor_top, opt.cursor_bottom = cursor_bottom;
-    }
-    if (has_text) text_render(cells, pixels.data(), opt);
-    else std::fill_n(pixels.data(), TEXT_PIXEL_W * TEXT_PIXEL_H, 0u);
-    std::fill(frame.begin(), frame.end(), 0u);
-    std::copy_n(pixels.begin(), TEXT_PIXEL_W * TEXT_PIXEL_H,
-                frame.begin() + std::ptrdiff_t(window_text_top) * GR_WIDTH);
-  }
+  void make_text_frame() { render_text(frame.data(), pixels.data()); }
 
   // The window pixels that show the frame's pixels in r, drawn from it
   // into the window surface; their rectangle (empty: w 0).
@@ -380,7 +346,7 @@ struct WindowBackend : Backend {
     const int ly = int(std::floor(double(wy - at.y) * GR_HEIGHT / at.h));
     mouse.x = std::clamp(lx, 0, GR_WIDTH - 1);
     mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1)
-                       : std::clamp(ly - window_text_top, 0, TEXT_PIXEL_H - 1) / 2;
+                       : std::clamp(ly - TEXT_FRAME_TOP, 0, TEXT_PIXEL_H - 1) / 2;
   }
 
   void on_button(const SDL_MouseButtonEvent& b) {
