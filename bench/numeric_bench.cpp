@@ -72,7 +72,10 @@ struct RatioTable {
       auto a = t.find(r.ours), b = t.find(r.other);
       if (a == t.end() || b == t.end()) continue;
       if (!header) {
-        std::printf("\nnumeric: ours / reference, best per-call time of the runs (below 1 = ours faster)\n");
+        std::printf("\nnumeric: ours / reference, best per-call time of the runs (below 1 = ours faster)\n"
+                    "  each at its own stopping threshold: our QR accepts a subdiagonal entry below\n"
+                    "  1e-10 of its neighbourhood (at most 30 sweeps a block); LAPACK's dhseqr\n"
+                    "  (dgeev) and Eigen's EigenSolver deflate at about the machine precision\n");
         header = true;
       }
       std::printf("  %s  %8.1f ns / %8.1f ns = %.3f\n", r.what, a->second, b->second,
@@ -271,21 +274,18 @@ void BM_Rk4Step_Order3(benchmark::State& state) {
 }
 BENCHMARK(BM_Rk4Step_Order3);
 
-// One point of the Eigens run with friction: RHS fetch, first-order set-up,
-// companion, Hessenberg, QR (kind vector from the heap), ordering.
+// One point of the Eigens run with friction as the runs make it: the matrices
+// fetched, solved with the factored A, companion, Hessenberg, QR, ordering
+// (eigen_point_values, which allocates nothing).
 void BM_EigensPoint_Order3(benchmark::State& state) {
-  setup_system();
-  double F[36], p[6], q[6];
+  double a[9], b[9], c[9], F[36], p[6], q[6];
+  bool growing = false;
   Lap lap(state, "eigens_point/ours");
   for (auto _ : state) {
-    fetch_matrices();
-    eigen_first_order();
-    eigen_companion(3, bb, cc, F);
-    M_FHessen(6, F, 6);
-    auto* kind = static_cast<int16_t*>(std::malloc(6 * sizeof(int16_t)));
-    M_FQREig(6, F, p, q, kind, 6);
-    std::free(kind);
-    eigen_damped_order(6, p, q);
+    std::memcpy(a, kA, sizeof a);
+    std::memcpy(b, kB, sizeof b);
+    std::memcpy(c, kC, sizeof c);
+    eigen_point_values(3, 1, a, b, c, F, p, q, growing);
     benchmark::DoNotOptimize(p);
     benchmark::DoNotOptimize(q);
   }

@@ -2,19 +2,12 @@
 // written to a temporary file in the same directory (so the rename stays on
 // one file system) and renamed over the target only when complete. Every
 // way out of a save takes the temporary file away: the finish, the
-// record's end, and the program's end (an Abort in the disk-error window
+// record's end, the program's end (an Abort in the disk-error window
 // leaves through exit) and an ending signal (platform/safe_write.h).
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "files/files.h"
 #include "files/iob.h"
@@ -22,52 +15,20 @@
 #include "platform/safe_write.h"
 #include "tui/core.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 const char* const create_failure =
     "\n?IOB-W-CREATE File <%s> Failure.\n\0\n?IOB Ошибка создания файла <%s>.\n"_cp;
-
-// The path that is renamed over: an existing link is followed, so that the
-// link stays and the file it names gets the new contents.
-bool rename_target(const std::string& sys_target, fs::path& out, struct stat& old) {
-  out = sys_target;
-  if (::stat(sys_target.c_str(), &old) != 0) {
-    old = {};
-    return errno == ENOENT;  // a new file
-  }
-  if (!S_ISREG(old.st_mode)) {
-    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;  // a device or pipe is not replaced
-    return false;
-  }
-  std::error_code ec;
-  const fs::path real = fs::canonical(sys_target, ec);
-  if (!ec) out = real;
-  return true;
-}
 }  // namespace
 
 SafeSave::~SafeSave() { safe_save_abandon(*this); }
 
 int safe_save_begin(SafeSave& save, const std::string& sys_target) {
   safe_save_abandon(save);
-  fs::path target;
-  struct stat old {};
-  if (!rename_target(sys_target, target, old)) return -1;
-  save.sys_target = target.string();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp = plat_save_temp_name(target.string(), attempt);
-    const int fd = iob_open_path(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd > 0) {
-      if (old.st_mode) ::fchmod(fd, old.st_mode & 07777);  // the old file's permissions stay
-      save.temp_path = temp;
-      save.unit = fd;
-      plat_save_hold(temp);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
+  // The file layer's units are above 0 and its opens ask about device errors.
+  const int fd = plat_save_open(sys_target, iob_open_path, save.sys_target, save.temp_path);
+  if (fd <= 0) return -1;
+  save.unit = fd;
+  return fd;
 }
 
 bool safe_save_commit(SafeSave& save) {

@@ -41,7 +41,7 @@ void follow_modes(int n, double* p, double* q, const double* prev_re, const doub
 // One curve set; false when a point stopped on an error.
 bool eigen_set(int s) {
   const int n = cur_problem->nstsv;
-  const KzBlock<double[]> p = num_block<double>(2 * n), q = num_block<double>(2 * n);
+  const NumBlock<double> p = num_block<double>(2 * n), q = num_block<double>(2 * n);
   const int win = progress_open(vary_label());
   const RunRange r = run_range(INV_EIGENS);
   const int arg = cur_problem->varparnum;

@@ -41,20 +41,10 @@ HarmonicSystem current_system() {
 // messages (a report must not open windows over a picture); false when the
 // mass matrix is singular or, without friction, not positive definite.
 bool eigen_values(double* p, double* q) {
-  const int16_t n = cur_problem->nstsv, m = int16_t(2 * n);
   cur_problem->rhs(GET_MATRICES);
-  if (cur_problem->friction == 0) {
-    if (M_FGenEig(n, cc, aa, p, first_order_matrix) != 0) return false;
-    eigen_undamped_order(n, p, first_order_matrix);
-    return true;
-  }
-  if (eigen_first_order() != 0) return false;
-  int16_t kind[2 * NUM_NMAX];
-  eigen_companion(n, bb, cc, first_order_matrix);
-  M_FHessen(m, first_order_matrix, m);
-  M_FQREig(m, first_order_matrix, p, q, kind, m);
-  eigen_damped_order(m, p, q);
-  return true;
+  bool growing = false;  // computed as it is, and not told here
+  return eigen_point_values(cur_problem->nstsv, cur_problem->friction, aa, bb, cc,
+                            first_order_matrix, p, q, growing) == 0;
 }
 
 // The positive eigen frequencies at the current parameters, ascending; -1

@@ -9,6 +9,7 @@
 #include "investigations/investigations.h"
 #include "music/music.h"
 #include "numeric/eigen_solver.h"
+#include "numeric/work_memory.h"
 #include "platform/cp866.h"
 #include "problem/problem.h"
 #include "problem/results.h"
@@ -16,9 +17,21 @@
 #include "tui/menu.h"
 #include "tui/msgbox.h"
 #include "tui/window.h"
-#include "userproblem/dict.h"
 
 int16_t inv_batch = 0;
+
+namespace {
+// The numeric library's work memory comes from the counted allocator, so
+// that the count of blocks left behind stays exact.
+void kz_release(void* block) { kz_free(block); }
+void kz_before_exit() {
+  if (auto hook = kz_fatal_hook) {
+    kz_fatal_hook = nullptr;
+    hook();
+  }
+}
+const bool numeric_uses_kz = (num_set_allocator({kz_alloc, kz_release, kz_before_exit}), true);
+}  // namespace
 
 namespace {
 constexpr int BAR_CELLS = 50;
@@ -147,11 +160,7 @@ void report_growing() {
   }
 }
 
-void run_set_parameter(int index, double value) {
-  cur_problem->Par_Value[index] = value;
-  if (variant_table == 2 && dict_table[DICT_PARAMETERS])
-    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[index], value);
-}
+void run_set_parameter(int index, double value) { problem_set_parameter(index, value); }
 
 void harm_resonance_warning(double omega) {
   char text[80];

@@ -87,6 +87,9 @@ void eigen_damped_order(int16_t m, double* p, double* q) {
   double mod = -1.0;
   for (int i = 0; i < m; ++i) mod = std::max(mod, std::sqrt(p[i] * p[i] + q[i] * q[i]));
   if (mod <= 0.0) mod = 1.0;
+  // An overflowed root makes every other part "tiny": keep them as they are,
+  // so that the caller sees the overflow instead of exact zeros.
+  if (!std::isfinite(mod)) return;
   const double tiny = 1e-7 * mod;
   for (int i = 0; i < m; ++i) {
     if (std::fabs(p[i]) <= tiny) p[i] = 0.0;

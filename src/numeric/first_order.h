@@ -26,5 +26,6 @@ void eigen_undamped_order(int16_t n, double* p, double* V);
 
 // After M_FQREig with real parts in p and imaginary parts in q (m = 2n
 // each): (p, q) = (Im, -Re), that is (frequency, damping), sorted on p in
-// descending order; parts up to 1e-7 of the largest modulus become exact 0.
+// descending order; parts up to 1e-7 of the largest modulus become exact 0
+// (none when a modulus is not finite: the overflow stays visible).
 void eigen_damped_order(int16_t m, double* p, double* q);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "numeric/real_solver.h"
+
 namespace {
 constexpr int NN = EXPM_NMAX * EXPM_NMAX;
 
@@ -137,31 +139,21 @@ void pade13(int n, const double* a, const double* p2, const double* p4, const do
 }  // namespace
 
 bool mat_solve(int n, double* a, int nrhs, double* b) {
-  double big = 0.0;
-  for (int i = 0; i < n * n; ++i) big = std::fmax(big, std::fabs(a[i]));
-  const double tiny = n * DBL_EPSILON * big;
-  for (int k = 0; k < n; ++k) {
-    int p = k;
-    for (int i = k + 1; i < n; ++i)
-      if (std::fabs(a[i * n + k]) > std::fabs(a[p * n + k])) p = i;
-    if (!(std::fabs(a[p * n + k]) > tiny)) return false;
-    if (p != k) {
-      for (int j = 0; j < n; ++j) std::swap(a[k * n + j], a[p * n + j]);
-      for (int j = 0; j < nrhs; ++j) std::swap(b[k * nrhs + j], b[p * nrhs + j]);
-    }
-    for (int i = k + 1; i < n; ++i) {
-      const double f = a[i * n + k] / a[k * n + k];
-      if (f == 0.0) continue;
-      for (int j = k + 1; j < n; ++j) a[i * n + j] -= f * a[k * n + j];
-      for (int j = 0; j < nrhs; ++j) b[i * nrhs + j] -= f * b[k * nrhs + j];
-    }
+  // The real solver's factorization; a pivot below n * epsilon of the first
+  // (the largest element: complete pivoting) makes the rank short.
+  int16_t row[MAT_SOLVE_NMAX], col[MAT_SOLVE_NMAX];
+  if (n < 1 || n > MAT_SOLVE_NMAX) return false;
+  double ratio = 0.0;
+  int16_t rank = 0, swaps = 0;
+  const int16_t code =
+      M_FDecomp(int16_t(n), int16_t(n), a, n * DBL_EPSILON, ratio, rank, swaps, row, col);
+  if (code != 0 || rank < n) return false;
+  for (int j = 0; j < nrhs; ++j) {
+    double rhs[MAT_SOLVE_NMAX], x[MAT_SOLVE_NMAX];
+    for (int i = 0; i < n; ++i) rhs[i] = b[i * nrhs + j];
+    M_FssuaG(int16_t(n), int16_t(n), a, x, rhs, rank, row, col);
+    for (int i = 0; i < n; ++i) b[i * nrhs + j] = x[i];
   }
-  for (int k = n - 1; k >= 0; --k)
-    for (int j = 0; j < nrhs; ++j) {
-      double s = b[k * nrhs + j];
-      for (int i = k + 1; i < n; ++i) s -= a[k * n + i] * b[i * nrhs + j];
-      b[k * nrhs + j] = s / a[k * n + k];
-    }
   return true;
 }
 

@@ -16,8 +16,10 @@ constexpr int EXPM_NMAX = 8;  // the largest order: a 6 x 6 system and a 2 x 2 f
 // w^2 h for a vibration of frequency w over a step h.
 void mat_expm(int n, const double* a, double* e);
 
-// Solves the n x n system a x = b for nrhs right-hand sides by Gauss
-// elimination with partial pivoting; a (by rows) is destroyed, b (n x nrhs by
-// rows) receives x. Returns false when a pivot is zero or below n * epsilon
-// times the largest element of a (then b is unspecified).
+// Solves the n x n system a x = b (n <= MAT_SOLVE_NMAX) for nrhs right-hand
+// sides with the real solver (M_FDecomp, M_FssuaG: complete pivoting); a (by
+// rows) is destroyed, b (n x nrhs by rows) receives x. Returns false when a
+// pivot is zero or below n * epsilon times the largest element of a (then b
+// is unspecified).
+constexpr int MAT_SOLVE_NMAX = 16;
 bool mat_solve(int n, double* a, int nrhs, double* b);

@@ -1,41 +1,33 @@
 #include "numeric/resonance.h"
 
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <utility>
 
+#include "numeric/complex_solver.h"
+
 namespace {
 using cplx = std::complex<double>;
 
-// Gauss elimination with partial pivoting on n x n k (by rows), right-hand
-// sides b1 and (if not null) b2; false on a zero pivot.
-bool solve(int n, cplx* k, cplx* b1, cplx* b2) {
-  for (int c = 0; c < n; ++c) {
-    int p = c;
-    for (int r = c + 1; r < n; ++r)
-      if (std::abs(k[r * n + c]) > std::abs(k[p * n + c])) p = r;
-    if (k[p * n + c] == 0.0) return false;
-    if (p != c) {
-      for (int j = 0; j < n; ++j) std::swap(k[c * n + j], k[p * n + j]);
-      std::swap(b1[c], b1[p]);
-      if (b2) std::swap(b2[c], b2[p]);
-    }
-    for (int r = c + 1; r < n; ++r) {
-      const cplx f = k[r * n + c] / k[c * n + c];
-      for (int j = c; j < n; ++j) k[r * n + j] -= f * k[c * n + j];
-      b1[r] -= f * b1[c];
-      if (b2) b2[r] -= f * b2[c];
-    }
-  }
-  for (int c = n - 1; c >= 0; --c) {
-    for (int j = c + 1; j < n; ++j) {
-      b1[c] -= k[c * n + j] * b1[j];
-      if (b2) b2[c] -= k[c * n + j] * b2[j];
-    }
-    b1[c] /= k[c * n + c];
-    if (b2) b2[c] /= k[c * n + c];
-  }
-  return std::isfinite(std::abs(b1[0]));
+// k x = b for n x n k (by rows) with the complex solver (M_CDecomp,
+// M_CssuaG); k is destroyed, b receives x. False on a zero pivot or a
+// solution that is not finite.
+bool solve(int n, cplx* k, cplx* b) {
+  Complex a[9], rhs[3], x[3];
+  int16_t row[3], col[3];
+  for (int i = 0; i < n * n; ++i) a[i] = {k[i].real(), k[i].imag()};
+  for (int i = 0; i < n; ++i) rhs[i] = {b[i].real(), b[i].imag()};
+  double ratio = 0.0;
+  int16_t rank = 0, swaps = 0;
+  // Only an exact zero pivot is refused: near a peak the system is nearly
+  // singular on purpose.
+  if (M_CDecomp(int16_t(n), int16_t(n), a, DBL_MIN, ratio, rank, swaps, row, col) != 0 ||
+      rank < n)
+    return false;
+  M_CssuaG(int16_t(n), int16_t(n), a, x, rhs, rank, row, col);
+  for (int i = 0; i < n; ++i) b[i] = cplx(x[i].re, x[i].im);
+  return std::isfinite(std::abs(b[0]));
 }
 
 constexpr int ITERATIONS = 200;
@@ -151,7 +143,7 @@ bool harmonic_response(const HarmonicSystem& h, int v, double omega, double* pow
   for (int i = 0; i < n * n; ++i)
     k[i] = cplx(h.C[i] - omega * omega * h.A[i], h.friction ? omega * h.B[i] : 0.0);
   for (int i = 0; i < n; ++i) x[i] = cplx(h.F_re[i], h.F_im[i]);
-  if (!solve(n, k, x, nullptr)) return false;
+  if (!solve(n, k, x)) return false;
   if (power) *power = std::norm(x[v]);
   if (!slope) return true;
   // X' = -K^-1 K' X with K' = -2 w A + i B
@@ -162,7 +154,7 @@ bool harmonic_response(const HarmonicSystem& h, int v, double omega, double* pow
   }
   for (int i = 0; i < n * n; ++i)
     k[i] = cplx(h.C[i] - omega * omega * h.A[i], h.friction ? omega * h.B[i] : 0.0);
-  if (!solve(n, k, dk_x, nullptr)) return false;
+  if (!solve(n, k, dk_x)) return false;
   *slope = -2 * std::real(std::conj(x[v]) * dk_x[v]);
   return true;
 }

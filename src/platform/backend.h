@@ -82,6 +82,8 @@ struct Backend {
   virtual PlatDateTime now();
   virtual void sleep_ms(int ms);
   virtual int64_t ticks_ms();
+  // The machine's free memory in kilobytes (-1 when unknown).
+  virtual long free_memory_kb();
 
   // The terminal is handed over to a child command (OS shell) and back.
   virtual void suspend() {}

@@ -76,6 +76,11 @@ PlatDateTime Backend::now() {
 void Backend::sleep_ms(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+long Backend::free_memory_kb() {
+  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  if (pages < 0 || size < 0) return -1;
+  return long((long long)pages * size / 1024);
+}
 int64_t Backend::ticks_ms() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -224,6 +229,7 @@ void plat_sleep_ms(int ms) {
   be().sleep_ms(ms);
 }
 int64_t plat_ticks_ms() { return be().ticks_ms(); }
+long plat_free_memory_kb() { return be().free_memory_kb(); }
 
 // ---- files and shell -----------------------------------------------------------------
 std::string plat_data_file(const std::string& name) {

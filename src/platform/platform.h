@@ -98,6 +98,7 @@ void plat_beep();
 PlatDateTime plat_now();
 void plat_sleep_ms(int ms);   // sleeps, or advances the virtual clock
 int64_t plat_ticks_ms();      // monotonic milliseconds
+long plat_free_memory_kb();   // free memory; a fixed figure headless (snapshots repeat)
 
 // ---- files and shell -------------------------------------------------------
 // Locates a shipped data file: --data, $VIBE_DATA, beside the executable.

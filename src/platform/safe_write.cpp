@@ -142,35 +142,47 @@ bool plat_stream_ok(std::FILE* out) {
   return flushed;
 }
 
-bool plat_save_file(const std::string& path, const std::function<bool(std::FILE*)>& fill,
-                    bool append, PlatOpenFn open_fn) {
+int plat_save_open(const std::string& path, PlatOpenFn open_fn, std::string& target,
+                   std::string& temp) {
   if (!open_fn) open_fn = open_plain;
-  errno = 0;
+  target = path;
+  temp.clear();
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists && S_ISDIR(old.st_mode)) {
-    errno = EISDIR;
-    return false;
+  if (!exists && errno != ENOENT) return -1;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return -1;
   }
-  if (exists && !S_ISREG(old.st_mode)) return write_direct(path, fill, append);
   // An existing link is followed: the link stays, the file it names changes.
-  std::string target = path;
   if (exists) {
     std::error_code ec;
     const auto real = std::filesystem::canonical(path, ec);
     if (!ec) target = real.string();
   }
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = plat_save_temp_name(target, attempt);
-    fd = open_fn(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0 && errno != EEXIST) return false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = plat_save_temp_name(target, attempt);
+    const int fd = open_fn(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+      if (exists) ::fchmod(fd, old.st_mode & 07777);  // the old file's permissions stay
+      temp = name;
+      plat_save_hold(temp);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
   }
+  return -1;
+}
+
+bool plat_save_file(const std::string& path, const std::function<bool(std::FILE*)>& fill,
+                    bool append, PlatOpenFn open_fn) {
+  errno = 0;
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return write_direct(path, fill, append);
+  std::string target, temp;
+  const int fd = plat_save_open(path, open_fn, target, temp);
   if (fd < 0) return false;
-  plat_save_hold(temp);
-  if (exists) ::fchmod(fd, old.st_mode & 07777);  // the old file's permissions stay
   std::FILE* out = ::fdopen(fd, "wb");
   bool ok = out != nullptr;
   if (!out) ::close(fd);

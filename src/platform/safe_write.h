@@ -23,6 +23,13 @@ bool plat_save_file(const std::string& path, const std::function<bool(std::FILE*
 
 // The hidden name a save of path uses (attempt counts names already taken).
 std::string plat_save_temp_name(const std::string& path, int attempt);
+// The first step of a save, for writers that keep the descriptor: opens a
+// new temporary file beside path (an existing link is followed: target is
+// the file renamed over) with the old file's permissions, and holds it.
+// Returns the descriptor, or -1 with errno (EISDIR, or EINVAL for a device
+// or pipe, which is never replaced).
+int plat_save_open(const std::string& path, PlatOpenFn open_fn, std::string& target,
+                   std::string& temp);
 // Holds a temporary file (or a private directory) for the signal handlers
 // and the end of the program until it is released; false when no slot is
 // free.

@@ -16,7 +16,6 @@
 #include "tui/menu.h"
 #include "tui/msgbox.h"
 #include "tui/window.h"
-#include "userproblem/dict.h"
 
 namespace {
 // What the key handlers need of the open screen.
@@ -161,10 +160,7 @@ void add_ranges(int rows) {
 
 // The user problem's expressions read the parameters from the dictionary.
 void refill_dictionary() {
-  if (variant_table != 2 || !dict_table[DICT_PARAMETERS]) return;
-  dict_clear(DICT_PARAMETERS);
-  for (int i = 0; i < screen.total; ++i)
-    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[i], cur_problem->Par_Value[i]);
+  if (problem_parameter_sink.refill) problem_parameter_sink.refill(screen.total);
 }
 
 // The Alt+A key goes before anything already queued, so that it is the

@@ -17,6 +17,8 @@
 //   problem_menus = {};            the tree is gone
 // The demo player's reset hook calls problem_defaults as well.
 #pragma once
+#include <string>
+#include <vector>
 #include <cstdint>
 
 #include "numeric/dyn_system.h"  // aa, bb, cc
@@ -84,6 +86,17 @@ extern const char* const* variant_pictures[2];
 // second mechanics variant.
 extern RhsModule user_rhs_module;
 
+// Where parameter values live besides Par_Value: a user-defined problem's
+// expressions read them from its own dictionary, which the user-problem code
+// keeps in step through these (set with user_rhs_module; null until then).
+struct ProblemParameterSink {
+  void (*changed)(int index) = nullptr;  // Par_Value[index] changed
+  void (*refill)(int count) = nullptr;   // Par_Value[0..count) is the whole list
+};
+extern ProblemParameterSink problem_parameter_sink;
+// Par_Value[index] = value, told to the sink.
+void problem_set_parameter(int index, double value);
+
 // ---- selection state -------------------------------------------------------------
 extern int16_t variant_table;  // 0 mechanics, 1 electric, 2 user-defined
 extern int16_t variant_no;
@@ -133,6 +146,11 @@ void vibe_error(int code);
 void results_clear();
 void results_set(int investigation);
 int vibe_pict_help(int key);         // Ctrl+F1 handler; 0 when handled
+// The current problem's A, B, C and forcing as numbers at the parameter values
+// it has now, one text line each (empty without a problem).
+std::vector<std::string> problem_now_lines();
+// The help page "Problem\\Now" drawn from those lines; -1 for another topic.
+int problem_now_page(const char* topic);
 // The picture topic of the current variant.
 const char* current_picture_topic();
 

@@ -11,3 +11,9 @@ const RhsModule* variant_modules[2] = {mech_variants, elec_variants};
 const char* const* variant_pictures[2] = {mech_pictures, elec_pictures};
 
 RhsModule user_rhs_module = nullptr;
+ProblemParameterSink problem_parameter_sink;
+
+void problem_set_parameter(int index, double value) {
+  cur_problem->Par_Value[index] = value;
+  if (problem_parameter_sink.changed) problem_parameter_sink.changed(index);
+}

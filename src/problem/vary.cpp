@@ -13,7 +13,6 @@
 #include "tui/msgbox.h"
 #include "tui/row_text.h"
 #include "tui/window.h"
-#include "userproblem/dict.h"
 
 int16_t vary_done[VARY_MAX] = {};
 int16_t cur_set = 0;
@@ -31,12 +30,7 @@ char* label_buffer = nullptr;
 // problem in the dictionary its expressions read.
 void set_vary_parameter(double value) {
   if (vary_par < 0 || vary_par >= parameter_count()) return;
-  cur_problem->Par_Value[vary_par] = value;
-  if (variant_table != 2) return;
-  dict_rec* d = dict_table[DICT_PARAMETERS];
-  if (!d) return;
-  int i = dict_find(d, cur_problem->Par_Name[vary_par]);
-  if (i >= 0) d->values[i] = value;
+  problem_set_parameter(vary_par, value);
 }
 
 int set_index() { return cur_set >= 0 && cur_set < VARY_MAX ? cur_set : 0; }

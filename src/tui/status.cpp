@@ -100,10 +100,8 @@ void clock_tick() {
 // A DOS program reported its free far memory; here it is the memory the
 // system still has available, in kilobytes, so that it fits the display.
 long kz_coreleft() {
-  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-  if (pages < 0 || size < 0) return 0;
-  long kb = long((long long)pages * size / 1024);
-  return kb > 999999 ? 999999 : kb;
+  long kb = plat_free_memory_kb();
+  return kb < 0 ? 0 : kb > 999999 ? 999999 : kb;
 }
 
 void sys_check_errno() {

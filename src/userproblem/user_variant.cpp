@@ -104,6 +104,29 @@ int uv_set_param(const char* name, double value) {
   return i;
 }
 
+namespace {
+// The problem's parameter changes into the dictionary the expressions read.
+void dict_parameter_changed(int index) {
+  if (variant_table != 2) return;
+  dict_rec* d = dict_table[DICT_PARAMETERS];
+  if (!d) return;
+  const int i = dict_find(d, cur_problem->Par_Name[index]);
+  if (i >= 0) d->values[i] = cur_problem->Par_Value[index];
+}
+
+void dict_parameters_refill(int count) {
+  if (variant_table != 2 || !dict_table[DICT_PARAMETERS]) return;
+  dict_clear(DICT_PARAMETERS);
+  for (int i = 0; i < count; ++i)
+    dict_set(dict_table[DICT_PARAMETERS], cur_problem->Par_Name[i], cur_problem->Par_Value[i]);
+}
+}  // namespace
+
+void uv_register_module() {
+  user_rhs_module = user_rhs;
+  problem_parameter_sink = {dict_parameter_changed, dict_parameters_refill};
+}
+
 void uv_params_to_dict() {
   dict_clear(DICT_PARAMETERS);
   const int n = uv_param_count();

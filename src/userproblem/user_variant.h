@@ -55,6 +55,9 @@ void uv_release();
 // for a bad name or a full list.
 int uv_set_param(const char* name, double value);
 // The "Parameters" dictionary again from the list, in list order.
+// Makes the user variant the module of table 2 and its dictionary the place
+// the problem tells its parameter changes to.
+void uv_register_module();
 void uv_params_to_dict();
 // Compiles one text (copied), discarding the compiled form: 0 or the error code.
 int uv_compile_check(const char* text);

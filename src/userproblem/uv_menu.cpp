@@ -123,5 +123,5 @@ void uv_startup() {
   uv_release();
   user_variant.nstsv = 2;
   user_variant.uv_state = UV_EMPTY;
-  user_rhs_module = user_rhs;
+  uv_register_module();
 }

@@ -103,7 +103,7 @@ int uv_test_told(bool say_passed) {
 bool uv_select_core(bool quiet) {
   const int16_t saved_table = variant_table;
   const RhsModule saved_rhs = cur_problem->rhs;
-  user_rhs_module = user_rhs;
+  uv_register_module();
   set_table(2);
   uv_params_to_dict();
   cur_problem->rhs = user_rhs;

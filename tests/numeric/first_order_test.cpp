@@ -6,11 +6,15 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "numeric/dyn_system.h"
+#include "numeric/eigen_point_values.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/first_order.h"
+#include "numeric/harmonic_point.h"
+#include "numeric/work_memory.h"
 #include "test_support.h"
 #include "variant_fixture.h"
 
@@ -32,28 +36,24 @@ struct Spectrum {
   std::vector<double> p, q;
 };
 
-// One free-vibration point as the Eigens run computes it.
+// One free-vibration point as the Eigens run computes it: the library's
+// point routine on copies of the matrices, which must allocate nothing.
 Spectrum eigens_point(int n, int friction, const std::vector<double>& a,
                       const std::vector<double>& b, const std::vector<double>& c) {
-  load(n, friction, a, b, c);
+  double A[9] = {}, B[9] = {}, C[9] = {}, F[36];
+  std::copy(a.begin(), a.begin() + n * n, A);
+  std::copy(b.begin(), b.begin() + n * n, B);
+  std::copy(c.begin(), c.begin() + n * n, C);
   Spectrum s;
-  double F[36];
-  if (friction) {
-    s.p.assign(2 * n, 0.0);
-    s.q.assign(2 * n, 0.0);
-    s.code = eigen_first_order();
-    if (s.code != 0) return s;
-    std::vector<int16_t> kind(2 * n);
-    eigen_companion(int16_t(n), bb, cc, F);
-    M_FHessen(int16_t(2 * n), F, int16_t(2 * n));
-    M_FQREig(int16_t(2 * n), F, s.p.data(), s.q.data(), kind.data(), int16_t(2 * n));
-    eigen_damped_order(int16_t(2 * n), s.p.data(), s.q.data());
-  } else {
-    s.p.assign(n, 0.0);
-    s.q.assign(n, 0.0);
-    s.code = M_FGenEig(int16_t(n), cc, aa, s.p.data(), F);
-    eigen_undamped_order(int16_t(n), s.p.data(), F);
-  }
+  s.p.assign(2 * n, 0.0);
+  s.q.assign(2 * n, 0.0);
+  bool growing = false;
+  const long blocks = num_blocks_in_use();
+  s.code = eigen_point_values(int16_t(n), int16_t(friction), A, B, C, F, s.p.data(), s.q.data(),
+                              growing);
+  EXPECT_EQ(num_blocks_in_use(), blocks) << "the point took work memory";
+  s.p.resize(friction ? 2 * n : n);
+  s.q.resize(friction ? 2 * n : n);
   return s;
 }
 
@@ -289,6 +289,37 @@ TEST(EigensPoint, HardCasesWithFriction) {
     std::printf("[ friction hard ] %-40s difference to dgeev / max|l| %.3g\n", c.name, err);
     EXPECT_LE(err, c.bound) << c.name;
   }
+}
+
+// Neither point routine allocates: the counted allocator handed in sees no
+// call during a point (it does see the blocks taken around it).
+TEST(EigensPoint, PointsTakeNoWorkMemory) {
+  static long calls = 0;
+  NumAllocator counting;
+  counting.alloc = [](std::size_t count, std::size_t size) {
+    ++calls;
+    return std::calloc(count, size);
+  };
+  counting.release = [](void* block) { std::free(block); };
+  num_set_allocator(counting);
+  const NumBlock<double> taken = num_block<double>(4);
+  EXPECT_EQ(calls, 1);
+  const double a[9] = {2, -1, 0, -1, 3, -1, 0, -1, 4}, b[9] = {0.1, 0, 0, 0, 0.2, 0, 0, 0, 0.1},
+               c[9] = {5, -2, 0, -2, 6, -2, 0, -2, 7};
+  for (int friction : {0, 1}) {
+    double A[9], B[9], C[9], F[36], p[6], q[6];
+    std::copy(a, a + 9, A);
+    std::copy(b, b + 9, B);
+    std::copy(c, c + 9, C);
+    bool growing = true;
+    EXPECT_EQ(eigen_point_values(3, int16_t(friction), A, B, C, F, p, q, growing), 0);
+    EXPECT_FALSE(growing);
+  }
+  const HarmonicProblem h = harmonic_problem(3, 1, a, b, c, a, 0.1, 0.3);
+  Complex x[3];
+  EXPECT_TRUE(harmonic_point(h, 1.3, x));
+  EXPECT_EQ(calls, 1) << "a point allocated";
+  num_set_allocator({});
 }
 
 }  // namespace

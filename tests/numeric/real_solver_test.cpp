@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/sanitizer.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/matrix_exp.h"
 #include "numeric/real_solver.h"
 #include "numeric/work_memory.h"
 #include "test_support.h"
@@ -394,3 +396,42 @@ TEST(WorkMemory, ExhaustionEndsTheProgram) {
 }
 
 }  // namespace
+
+// mat_solve (the exact solution's and the matrix exponential's solve) runs
+// through the factorization above: scaled residuals over orders 1..8 with
+// several right-hand sides, and the singular cases refused.
+TEST(MatSolve, ResidualsAndSingularCases) {
+  for (int n = 1; n <= 8; ++n) {
+    std::vector<double> a(n * n), b(n * 3), orig, rhs;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) a[i * n + j] = 1.0 / (i + j + 1) + (i == j ? 0.5 : 0.0);
+    for (int i = 0; i < n * 3; ++i) b[i] = std::sin(1.0 + i);
+    orig = a;
+    rhs = b;
+    ASSERT_TRUE(mat_solve(n, a.data(), 3, b.data())) << n;
+    double worst = 0, norm = 0;
+    for (double v : orig) norm = std::fmax(norm, std::fabs(v));
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k) {
+        double r = -rhs[i * 3 + k];
+        for (int j = 0; j < n; ++j) r += orig[i * n + j] * b[j * 3 + k];
+        worst = std::fmax(worst, std::fabs(r));
+      }
+    EXPECT_LT(worst / (norm * n * DBL_EPSILON), 20.0) << "order " << n;
+  }
+  struct Singular {
+    const char* name;
+    int n;
+    std::vector<double> a;
+  };
+  const std::vector<Singular> singular = {
+      {"zero 1x1", 1, {0}},
+      {"rank 1", 2, {1, 2, 2, 4}},
+      {"a row far below n eps", 2, {1, 0, 0, 1e-300}},
+      {"all zero 3x3", 3, std::vector<double>(9, 0.0)},
+  };
+  for (const auto& c : singular) {
+    std::vector<double> a = c.a, b(c.n, 1.0);
+    EXPECT_FALSE(mat_solve(c.n, a.data(), 1, b.data())) << c.name;
+  }
+}

@@ -258,6 +258,10 @@ TEST_F(GenC, AHangingCompilerIsStoppedCancelledAndCleanedUp) {
   }
   unsetenv("CC");
   unsetenv("PIDFILE");
+  // The README names the limit.
+  const std::string readme = slurp(fs::path(VIBE_M_H).parent_path().parent_path().parent_path() / "README.md");
+  EXPECT_NE(readme.find("has not finished after " + std::to_string(C_COMPILE_LIMIT_MS / 1000) + " s"),
+            std::string::npos);
   if (old_tmpdir) setenv("TMPDIR", saved_tmpdir.c_str(), 1);
   else unsetenv("TMPDIR");
 }

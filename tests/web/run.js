@@ -13,6 +13,15 @@ const { skip, launch, serve, runNative, readPng, writePng, pagePoll } = require(
 // VIBE_WEB_SHOTS=DIR keeps every canvas snapshot there as PNG, the native
 // one beside it where they differ (to look at).
 const shots = process.env.VIBE_WEB_SHOTS;
+// Where a case differs, both sides of each differing snapshot are kept here.
+let kept = null;
+function keepDiffering(name, nativeDir, canvas, pageText) {
+  kept = kept || fs.mkdtempSync(path.join(require('os').tmpdir(), 'vibe-web-differ-'));
+  fs.copyFileSync(path.join(nativeDir, `S-${name}.png`), path.join(kept, `${name}.native.png`));
+  fs.copyFileSync(path.join(nativeDir, `S-${name}.txt`), path.join(kept, `${name}.native.txt`));
+  if (canvas) writePng(path.join(kept, `${name}.page.png`), 640, 480, canvas);
+  if (pageText) fs.writeFileSync(path.join(kept, `${name}.page.txt`), pageText);
+}
 
 const [site, vibe, data] = process.argv.slice(2).map(p => p && path.resolve(p));
 if (!site || !vibe || !data) {
@@ -55,6 +64,17 @@ s <Enter> pic.scr <Enter> <snap saved> <Esc>
 <Esc> ${quit}` },
   { name: 'lesson1_en', what: 'lesson 1 in English, a snapshot every two seconds', demo: 'lesson1_en',
     keys: everyTwoSeconds },
+];
+
+// Scripts only the page can play: what needs a process says that a browser
+// has none, in the session's language.
+const webOnly = [
+  { name: 'shell_en', keys: `<Esc> <Esc> <Alt+S> <Enter> o <Enter> <snap shell> <Enter> <Esc> <Esc> ${quit}`,
+    snap: 'shell', says: ['OS Shell', 'There is no OS shell in a web browser.'] },
+  { name: 'shell_ru',
+    keys: `<Esc> <Alt+S> <Enter> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Enter> <snap shell>
+<Enter> <Esc> <Esc> ${quit}`,
+    snap: 'shell', says: ['Команда ДОС', 'В веб-браузере нет командной оболочки.'] },
 ];
 
 function snapNames(dir) {
@@ -126,7 +146,9 @@ async function playCase(context, base, c) {
       if (why) fs.copyFileSync(path.join(native.dir, `S-${n}.png`), path.join(shots, `${c.name}-${n}.native.png`));
     }
     const pageText = await pageFile(page, `/tmp/snap-${n}.txt`);
-    if (pageText && pageText.equals(fs.readFileSync(path.join(native.dir, `S-${n}.txt`)))) text++;
+    const textSame = pageText && pageText.equals(fs.readFileSync(path.join(native.dir, `S-${n}.txt`)));
+    if (textSame) text++;
+    if (why || !textSame) keepDiffering(`${c.name}-${n}`, native.dir, canvas, pageText);
   }
   check(`${c.name}: ${names.length} snapshots, canvas pixels equal the native PNGs`,
         names.length > 0 && same === names.length, differ.slice(0, 3).join('; '));
@@ -138,7 +160,7 @@ async function playCase(context, base, c) {
 
 async function main() {
   const extra = {};
-  for (const c of cases) extra['/case/' + c.name] = Buffer.from(c.keys + '\n');
+  for (const c of [...cases, ...webOnly]) extra['/case/' + c.name] = Buffer.from(c.keys + '\n');
   const srv = await serve(site, extra);
   const { context, close } = await launch();
   const table = [];
@@ -159,12 +181,15 @@ async function main() {
       await page.close();
       fs.rmSync(native.dir, { recursive: true, force: true });
     }
+    for (const c of webOnly) await playWebOnly(context, srv.base, c);
+    await uploadAndReload(context, srv.base);
     await keyboardAndQuit(context, srv.base);
   } finally {
     await close();
     srv.close();
   }
   console.log('\nsnapshot table (native headless vs the page, virtual clock):\n' + table.join('\n'));
+  if (kept) console.log(`\nthe differing snapshots, both sides: ${kept}`);
   console.log(`\n${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
@@ -182,6 +207,34 @@ async function reloadKeepsFile(page, base, nativeDir) {
   check('reload: the Files panel lists it', listed.includes('pic.scr'), listed);
 }
 
+async function playWebOnly(context, base, c) {
+  const page = await context.newPage();
+  await page.goto(`${base}/index.html?keys=/case/${c.name}`);
+  const done = await pagePoll(page, () => vibePage.finished, null, 60);
+  const shot = await pageFile(page, `/tmp/snap-${c.snap}.txt`);
+  const text = shot ? shot.toString('utf8') : '';
+  check(`${c.name}: the session ends normally`, done && await page.evaluate(() => vibePage.status) === 0);
+  for (const t of c.says) check(`${c.name}: the screen says "${t}"`, text.includes(t));
+  await page.close();
+}
+
+// A file uploaded through the Files panel is in the working directory, and
+// still there after a reload.
+async function uploadAndReload(context, base) {
+  const page = await context.newPage();
+  await page.goto(`${base}/index.html?lang=en`);
+  await pagePoll(page, () => vibePage.frames > 0, null, 30);
+  const bytes = fs.readFileSync(path.join(data, 'TwoMass.VAR'));
+  await page.setInputFiles('#upload', { name: 'Teacher.VAR', mimeType: 'text/plain', buffer: bytes });
+  await pagePoll(page, () => vibePage.syncing === 0 && !vibePage.syncAgain &&
+                       document.getElementById('file-list').textContent.includes('Teacher.VAR'), null, 30);
+  await page.reload();
+  await pagePoll(page, () => vibePage.frames > 0, null, 30);
+  const kept = await pageFile(page, '/home/web/Teacher.VAR');
+  check('upload: the file is in the working directory after a reload', kept && kept.equals(bytes));
+  await page.close();
+}
+
 // Real keys through the page's keyboard handler: the language switch at
 // start, Alt+X and the exit window, then the ended screen.
 async function keyboardAndQuit(context, base) {
@@ -191,12 +244,17 @@ async function keyboardAndQuit(context, base) {
   check('keyboard: the page starts and takes the start keys', menu);
   await page.waitForTimeout(300);
   await page.keyboard.press('Escape');
-  await page.keyboard.press('Alt+X');
+  // Alt+X with a Russian layout: the key X types "ч" (sent through CDP, as
+  // the browser's own key tables know no Cyrillic).
+  const cdp = await context.newCDPSession(page);
+  for (const type of ['keyDown', 'keyUp'])
+    await cdp.send('Input.dispatchKeyEvent', { type, modifiers: 1, key: 'ч', code: 'KeyX', text: type === 'keyDown' ? 'ч' : '',
+                                               windowsVirtualKeyCode: 88 });
   await page.waitForTimeout(300);
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('Enter');
   const ended = await pagePoll(page, () => vibePage.finished, null, 30);
-  check('keyboard: Alt+X, Yes ends the session', ended);
+  check('keyboard: Alt+X in a Russian layout, Yes ends the session', ended);
   await page.close();
 }
 

@@ -183,6 +183,9 @@ struct Headless : Backend {
     note_ran_out();
   }
   int64_t ticks_ms() override { return now_ms; }
+  // The status line shows free memory: a device-free machine has plenty, so
+  // that a snapshot does not depend on the load of the machine it runs on.
+  long free_memory_kb() override { return 999999; }
 };
 }  // namespace
 

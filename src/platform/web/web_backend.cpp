@@ -330,6 +330,7 @@ struct WebBackend : Backend, FramedScreen {
 
   PlatDateTime now() override { return script ? script->now() : Backend::now(); }
   int64_t ticks_ms() override { return script ? script->ticks_ms() : int64_t(real_ms()); }
+  long free_memory_kb() override { return script ? script->free_memory_kb() : Backend::free_memory_kb(); }
 
   // ---- mouse --------------------------------------------------------------------------
   bool mouse_present() override { return true; }
