@@ -2,12 +2,14 @@
 # The fresh-machine check: a minimal Debian root that has nothing but apt and dpkg, a clone of the committed
 # branch (default main), `make` installed by hand, then `make test` inside. What `make test` needs beyond that
 # it must install itself; this is how a missing install step shows before a new machine finds it.
-#   tools/test_fresh.sh [BRANCH]        (as root; run by `make test-fresh`)
+#   tools/test_fresh.sh [BRANCH [TARGET...]]   (as root; run by `make test-fresh`; targets default: test)
 # The pristine root is made once with debootstrap and kept in $VIBE_FRESH_CACHE (default
 # /var/cache/vibe-fresh); every run works in a new copy of it, so runs never see each other's packages.
 set -euo pipefail
 
 branch=${1:-main}
+shift || true
+targets=${*:-test}
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 cache=${VIBE_FRESH_CACHE:-/var/cache/vibe-fresh}
 base=$cache/bookworm-minbase
@@ -70,18 +72,18 @@ in_root /bin/bash -c 'set -e
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make >/dev/null
   echo "test-fresh: make is $(make --version | head -1)"
-  cd /root/vibe && make test' >"$log" 2>&1 || status=$?
+  cd /root/vibe && make '"$targets" >"$log" 2>&1 || status=$?
 
 in_root dpkg-query -W -f='${Package}\n' | sort >"$cache/packages-after.txt"
 added=$(comm -13 "$cache/packages-before.txt" "$cache/packages-after.txt")
 echo "test-fresh: the root had $(wc -l <"$cache/packages-before.txt") packages; the run installed $(echo "$added" | grep -c .)"
 echo "test-fresh: installed by make deps (beyond make and what it pulls): $(grep -o '^installing:.*' "$log" | head -1)"
 echo "test-fresh: ctest says:"
-grep -E 'tests passed|tests failed out of|\(Skipped\)|\(Failed\)|\*\*\*Failed|Not Run' "$log" | sed 's/^/  /' || true
+grep -E 'tests passed|tests failed out of|\(Skipped\)|\(Failed\)|\*\*\*Failed|Not Run|^[0-9]+ passed, [0-9]+ failed' "$log" | sed 's/^/  /' || true
 echo "test-fresh: the whole log is $log"
 if [ "$status" -ne 0 ]; then
-  echo "test-fresh: make test FAILED (status $status); its last lines:"
+  echo "test-fresh: make $targets FAILED (status $status); its last lines:"
   tail -30 "$log" | sed 's/^/  /'
   exit 1
 fi
-echo "test-fresh: make test passed on a minimal root"
+echo "test-fresh: make $targets passed on a minimal root"
