@@ -25,7 +25,7 @@ void exact_run(benchmark::State& state, bool splits, int16_t shape) {
   for (double& f : dyn_system.fampl) f = 1.0;
   double out[100 * 6];
   for (auto _ : state) {
-    dyn_exact(A, B, C, 0.0, 0.2, 100, y0, out);
+    dyn_exact(dyn_system, A, B, C, 0.0, 0.2, 100, y0, out);
     benchmark::DoNotOptimize(out);
   }
 }

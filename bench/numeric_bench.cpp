@@ -265,9 +265,10 @@ void BM_Rk4Step_Order3(benchmark::State& state) {
   eigen_first_order();
   double y[6] = {1, 0, 0, 0, 0, 0}, w[5][6];
   double t = 0.0;
+  const DynFirstOrder first_order{&dyn_system, aa, bb, cc};
   Lap lap(state, "rk4/ours");
   for (auto _ : state) {
-    rk4_step(6, dyn_derivs, t, 0.01, y, w[0], w[1], w[2], w[3], w[4]);
+    rk4_step(6, dyn_derivs, &first_order, t, 0.01, y, w[0], w[1], w[2], w[3], w[4]);
     benchmark::DoNotOptimize(y);
     if (dyn_overflow(6, y)) y[0] = 1.0;
   }

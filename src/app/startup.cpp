@@ -84,6 +84,7 @@ void choose_printer() {
 
 void register_keys() {
   key_register(key::ctrl_f(1), vibe_pict_help, "CTRL_F1 - vibe_pict_help");
+  help_generated_topic = problem_now_page;
   key_register(key::ctrl_f(2), key_refresh, "CTRL_F2 - key_refresh");
   key_register(key::ctrl_f(3), key_borders, "CTRL_F3 - key_borders");
   key_register(key::ctrl_f(4), key_colors, "CTRL_F4 - key_colors");

@@ -57,6 +57,10 @@ int help_find_topic(const char* name, int seek);  // topic number in its file, o
 int help_std_handler(int file, int topic);        // 13, 27, 360, or 0
 int help_std_prec(int key);
 int help_on_help(int key);
+// A topic the program writes itself from its state (the current problem's
+// numbers): shows it and returns the key that ended it (Esc, Alt+F1), or -1
+// when the name is not one of them. Set by the program; null in tests.
+extern int (*help_generated_topic)(const char* name);
 
 // The other language's index name: the last "_r"/"_e" before the extension
 // exchanged; empty when the name has none.

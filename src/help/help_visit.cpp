@@ -11,6 +11,7 @@
 
 help_history_entry help_history[HELP_HISTORY_MAX];
 int16_t help_history_count = 0;
+int (*help_generated_topic)(const char* name) = nullptr;
 help_history_entry help_unpushed;
 bool help_showing_unpushed = false;
 
@@ -86,6 +87,13 @@ int help_main() {
   bool pushing = !back;
   help_showing_unpushed = false;
   for (;;) {
+    if (const int key = help_generated_topic ? help_generated_topic(topic.c_str()) : -1; key >= 0) {
+      if (pushing) push(topic);
+      if (key != key::alt_f(1)) break;
+      topic = step_back();
+      pushing = false;
+      continue;
+    }
     const int number = help_find_topic(topic.c_str(), 1);
     if (number == 0) {
       help_warn("NO Help found for Item <%s>.\0Для слова <%s> справочной информации нет."_cp,

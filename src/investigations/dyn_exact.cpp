@@ -44,7 +44,7 @@ bool dyn_exact_states(const double* y0, int factor, double* out, int& rows) {
   // The stored times are start + k step; their mean spacing is the step.
   const double step = points > 1 ? (arg_array[points - 1] - arg_array[0]) / (points - 1) : 0.0;
   rows = points > 1 ? (points - 1) * factor + 1 : 1;
-  return dyn_exact(m.A, m.B, m.C, arg_array[0], step / factor, rows, y0, out) == 0;
+  return dyn_exact(dyn_system, m.A, m.B, m.C, arg_array[0], step / factor, rows, y0, out) == 0;
 }
 
 bool dyn_error_figures(DynErrorFigures& f) {

@@ -97,10 +97,12 @@ bool dyn_set(int s, RunState& run) {
   store_point(s, 0, time(0), w.y, n);
   progress_point(win, 0, r.points, true);
   call_idle();
+  // The first-order form eigen_first_order left in the problem's matrices.
+  const DynFirstOrder first_order{&dyn_system, aa, bb, cc};
   for (int k = 1; k < pr.points[INV_DYNAMICS]; ++k) {
-    run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, time(k - 1), r.step, w.y,
-                                               w.stage[0], w.stage[1], w.stage[2], w.stage[3],
-                                               w.stage[4]));
+    run.errors = int16_t(run.errors + rk4_step(int16_t(m), dyn_derivs, &first_order, time(k - 1),
+                                               r.step, w.y, w.stage[0], w.stage[1], w.stage[2],
+                                               w.stage[3], w.stage[4]));
     const int16_t overflow = dyn_overflow(int16_t(m), w.y);
     run.errors = int16_t(run.errors + overflow);
     if (overflow != 0 && !overflow_goes_on()) {

@@ -158,7 +158,7 @@ int first_with_results() {
   return 0;
 }
 
-// -> false when the file could not be written (the old one stays).
+// -> false when the file could not be completed (the old one stays).
 bool write_file(int k, const char* name) {
   progress(lang_text("Scaling...\0Масштабирование..."_cp));
   bool first = true;
@@ -168,7 +168,12 @@ bool write_file(int k, const char* name) {
   });
   progress(lang_text("Build Grid...\0Сетка..."_cp));
   plot_ctx->ticks_ok = int16_t(plot_digits(0) == 0);
-  if (plot_start(name, 0) != 0) return false;
+  if (plot_start(name, 0) != 0) {
+    progress("Fatal ERROR in plot_start !");
+    static const char* const ok[] = {" OK ", nullptr};
+    menu_simple(progress_win, 0, 40, ok, 1);
+    return true;  // said in the save window
+  }
   progress(lang_text("Writing Frame...\0Рамка..."_cp));
   plot_page_frame();
   progress(lang_text("Grid & Digits...\0Сетка и цифры..."_cp));

@@ -79,7 +79,7 @@ int rhs_shapes_show() {
     p.rhsvar = shape;
     for (int j = 0; j < SAMPLES; ++j) {
       t[j] = j * (span / 100);
-      h[j] = dyn_forcing(shape, t[j]);
+      h[j] = dyn_forcing(dyn_system, shape, t[j]);
     }
     plot_scale(1, SAMPLES, t, h);
     widen_window();

@@ -15,6 +15,7 @@ struct Augmented {
   int n, m, N;        // order, state length 2n, augmented length 2n + 2
   double M[NZ * NZ];  // z' = M z, z = (x, x', u1, u2), h = u1
   bool cosine;
+  const DynSystem* s;  // the order, friction and forcing
 };
 
 // A^-1 of the n x n matrix a; false when it is singular.
@@ -35,8 +36,8 @@ void put_negated_product(Augmented& z, const double* a, const double* b, int row
     }
 }
 
-bool build(Augmented& z, const double* A, const double* B, const double* C) {
-  const DynSystem& s = dyn_system;
+bool build(Augmented& z, const DynSystem& s, const double* A, const double* B, const double* C) {
+  z.s = &s;
   z.n = s.nstsv;
   z.m = 2 * z.n;
   z.N = z.m + 2;
@@ -70,14 +71,14 @@ void exponential(const Augmented& z, double tau, double* e) {
 
 // The forcing state at t on the piece that holds mid.
 void forcing_state(const Augmented& z, double t, double mid, double* u) {
-  const DynSystem& s = dyn_system;
+  const DynSystem& s = *z.s;
   if (z.cosine) {
     u[0] = std::cos(s.Fomega * t + s.Fphase);
     u[1] = std::sin(s.Fomega * t + s.Fphase);
     return;
   }
   double c0 = 0.0, c1 = 0.0;
-  dyn_forcing_line(s.rhsvar, mid, c0, c1);
+  dyn_forcing_line(s, s.rhsvar, mid, c0, c1);
   u[0] = c0 + c1 * t;
   u[1] = c1;
 }
@@ -96,8 +97,7 @@ void advance(const Augmented& z, const double* e, double t, double tau, double* 
 }
 
 // The switching times strictly between a and c, in the order met from a.
-int switches_between(double a, double c, double* times) {
-  const DynSystem& s = dyn_system;
+int switches_between(const DynSystem& s, double a, double c, double* times) {
   if (s.rhsvar < 1 || s.rhsvar > 8) return 0;
   const double lo = std::min(a, c), hi = std::max(a, c);
   int count = 0;
@@ -109,10 +109,10 @@ int switches_between(double a, double c, double* times) {
 }
 }  // namespace
 
-int16_t dyn_exact(const double* A, const double* B, const double* C, double t0, double step,
-                  int points, const double* y0, double* out) {
+int16_t dyn_exact(const DynSystem& s, const double* A, const double* B, const double* C, double t0,
+                  double step, int points, const double* y0, double* out) {
   Augmented z;
-  if (!build(z, A, B, C)) return SING_ERR;
+  if (!build(z, s, A, B, C)) return SING_ERR;
   if (points < 1) return 0;
   double whole[NZ * NZ], part[NZ * NZ];
   exponential(z, step, whole);
@@ -122,7 +122,7 @@ int16_t dyn_exact(const double* A, const double* B, const double* C, double t0, 
   for (int k = 1; k < points; ++k) {
     const double a = t0 + (k - 1) * step, c = t0 + k * step;
     double times[4];
-    const int count = switches_between(a, c, times);
+    const int count = switches_between(*z.s, a, c, times);
     if (count == 0) {
       advance(z, whole, a, step, y);
     } else {

@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "numeric/dyn_system.h"
+
 // The state y = (x, x') at the times t0 + k step, k = 0..points-1, from
-// y(t0) = y0 (2n doubles), n = dyn_system.nstsv; B takes part only with
-// dyn_system.friction, the forcing shape and its data come from dyn_system.
+// y(t0) = y0 (2n doubles), n = s.nstsv; B takes part only with
+// s.friction, the forcing shape and its data come from s.
 // A, B, C: the problem's own n x n matrices by rows (not the first-order
 // ones). out: points rows of 2n doubles, row k the state at t0 + k step
 // (row 0 is y0).
@@ -23,8 +25,8 @@
 // below 1.6e-12 over 10^4 points; it grows by about 1e-16 per step, and not
 // with w.
 // Returns 0, or SING_ERR when A cannot be inverted (out is then untouched).
-int16_t dyn_exact(const double* A, const double* B, const double* C, double t0, double step,
-                  int points, const double* y0, double* out);
+int16_t dyn_exact(const DynSystem& s, const double* A, const double* B, const double* C, double t0,
+                  double step, int points, const double* y0, double* out);
 
 // The mechanical energy x'Ax/2 + x'Cx/2 of the state y (2n doubles).
 double dyn_energy(int n, const double* A, const double* C, const double* y);

@@ -5,16 +5,16 @@
 #include "numeric/dyn_system.h"
 #include "numeric/real_solver.h"
 
-int16_t rk4_step(int16_t m, DerivFn D, double t, double h, double* y, double* yt, double* k1,
-                 double* k2, double* k3, double* k4) {
+int16_t rk4_step(int16_t m, DerivFn D, const void* system, double t, double h, double* y,
+                 double* yt, double* k1, double* k2, double* k3, double* k4) {
   const double half = h * 0.5;
-  int16_t errors = D(t, y, k1);
+  int16_t errors = D(system, t, y, k1);
   for (int i = 0; i < m; ++i) yt[i] = y[i] + half * k1[i];
-  errors += D(t + half, yt, k2);
+  errors += D(system, t + half, yt, k2);
   for (int i = 0; i < m; ++i) yt[i] = y[i] + half * k2[i];
-  errors += D(t + half, yt, k3);
+  errors += D(system, t + half, yt, k3);
   for (int i = 0; i < m; ++i) yt[i] = y[i] + h * k3[i];
-  errors += D(t + h, yt, k4);
+  errors += D(system, t + h, yt, k4);
   const double sixth = h / 6.0;
   for (int i = 0; i < m; ++i) y[i] = ((k2[i] + k3[i]) * 2.0 + k1[i] + k4[i]) * sixth + y[i];
   return errors;
@@ -42,8 +42,7 @@ double lerp(double t, double ta, double tb, const double (&u)[2]) {
 
 }  // namespace
 
-double dyn_forcing(int16_t shape, double t) {
-  const DynSystem& s = dyn_system;
+double dyn_forcing(const DynSystem& s, int16_t shape, double t) {
   if (shape == 9) return std::cos(s.Fomega * t + s.Fphase);
   if (shape < 1 || shape > 8) return 0.0;
   const auto& u = kShapes[shape - 1];
@@ -61,8 +60,7 @@ void line_through(double ta, double tb, const double (&u)[2], double& c0, double
 }
 }  // namespace
 
-bool dyn_forcing_line(int16_t shape, double t, double& c0, double& c1) {
-  const DynSystem& s = dyn_system;
+bool dyn_forcing_line(const DynSystem& s, int16_t shape, double t, double& c0, double& c1) {
   c0 = c1 = 0.0;
   if (shape == 9) return false;
   if (shape < 1 || shape > 8 || t <= 0.0) return true;
@@ -73,21 +71,22 @@ bool dyn_forcing_line(int16_t shape, double t, double& c0, double& c1) {
   return true;
 }
 
-int16_t dyn_derivs(double t, const double* y, double* dy) {
-  const DynSystem& s = dyn_system;
+int16_t dyn_derivs(const void* first_order, double t, const double* y, double* dy) {
+  const DynFirstOrder& f = *static_cast<const DynFirstOrder*>(first_order);
+  const DynSystem& s = *f.system;
   const int16_t n = s.nstsv;
   const double* x = y;
   const double* v = y + n;
-  M_FMultVec(n, n, cc, x, dy + n);
+  M_FMultVec(n, n, f.c, x, dy + n);
   if (s.friction != 0) {
-    M_FMultVec(n, n, bb, v, dy);
+    M_FMultVec(n, n, f.b, v, dy);
     for (int i = 0; i < n; ++i) dy[n + i] += dy[i];
   }
-  const double h = dyn_forcing(s.rhsvar, t);
-  double g[NUM_NMAX], f[NUM_NMAX];
+  const double h = dyn_forcing(s, s.rhsvar, t);
+  double g[NUM_NMAX], w[NUM_NMAX];
   for (int i = 0; i < n; ++i) g[i] = s.fampl[i] * s.Fmult * h;
-  M_FMultVec(n, n, aa, g, f);
-  for (int i = 0; i < n; ++i) dy[n + i] += f[i];
+  M_FMultVec(n, n, f.ainv, g, w);
+  for (int i = 0; i < n; ++i) dy[n + i] += w[i];
   for (int i = 0; i < n; ++i) dy[i] = v[i];
   return 0;
 }

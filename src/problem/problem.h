@@ -17,6 +17,8 @@
 //   problem_menus = {};            the tree is gone
 // The demo player's reset hook calls problem_defaults as well.
 #pragma once
+#include <string>
+#include <vector>
 #include <cstdint>
 
 #include "numeric/dyn_system.h"  // aa, bb, cc
@@ -144,6 +146,11 @@ void vibe_error(int code);
 void results_clear();
 void results_set(int investigation);
 int vibe_pict_help(int key);         // Ctrl+F1 handler; 0 when handled
+// The current problem's A, B, C and forcing as numbers at the parameter values
+// it has now, one text line each (empty without a problem).
+std::vector<std::string> problem_now_lines();
+// The help page "Problem\\Now" drawn from those lines; -1 for another topic.
+int problem_now_page(const char* topic);
 // The picture topic of the current variant.
 const char* current_picture_topic();
 

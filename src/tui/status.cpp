@@ -146,7 +146,10 @@ bool timed_wait(int hundredths, bool until_key) {
     long elapsed = ((h * 60L + m) * 60L + s) * 100L + hs;
     if (elapsed >= hundredths) return false;
     long left_ms = (hundredths - elapsed) * 10;
-    int slice_ms = int(left_ms < 10 ? left_ms : 10);
+    // A key ends the wait for one at once, so that wait may sleep longer
+    // between the key-loop calls.
+    const long slice_limit_ms = until_key ? 50 : 10;
+    int slice_ms = int(left_ms < slice_limit_ms ? left_ms : slice_limit_ms);
     if (until_key) plat_wait_event(slice_ms);
     else plat_sleep_ms(slice_ms);
   }

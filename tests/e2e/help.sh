@@ -5,8 +5,9 @@
 # session, and the chains window's list of visited topics.
 set -u
 source "$(dirname "$0")/e2e_lib.sh"
-# The screen without its top line (the clock ticks between snapshots).
-body() { tail -n +2 "$1"; }
+# The screen without its top line (the clock ticks between snapshots) and
+# without the status line's last columns (the host's free memory).
+body() { tail -n +2 "$1" | sed '$s/.\{8\}$//'; }
 same_screen() { cmp -s <(body "$1") <(body "$2"); }
 quit='<Alt+X> <Right> <Enter>'
 
@@ -55,4 +56,15 @@ check "english: the help window's title" has en/S-bar.txt "* Help Screen *"
 check "english: F1 on the main bar" has en/S-bar.txt "HELP MENU"
 check "english: Ctrl+F1 shows the current problem's picture" has en/S-picture.txt "TWO PENDULUMS WITH SPRING"
 check "english: help on help" has en/S-onhelp.txt "exit Help system"
+
+# ---- The problem now: its link on the picture gives A, B, C as numbers ----
+run now "<Esc> <Esc> <Alt+P> <Enter> <Enter> <Down> <Down> <Down> <Enter> <Esc> <Esc>
+<Alt+C> <Enter> <Enter> <Down> 4 <Ctrl+Enter> <Esc>
+<Ctrl+F1> <Tab> <Enter> <snap numbers> <Alt+F1> <snap picture> <Esc> <Esc>
+$quit"
+check "the problem now: the session ends normally" ended_well now $?
+check "the problem now: its page" has now/S-numbers.txt "The Problem Now"
+check "the problem now: C with the edited C2 = 4" has now/S-numbers.txt "|            5           -4 |"
+check "the problem now: its forcing" has now/S-numbers.txt "Fampl = (1, 1),  Fmult = 0.1"
+check "the problem now: Alt+F1 back to the picture" has now/S-picture.txt "C1, C2, C3     stiffness"
 exit $fail

@@ -496,7 +496,7 @@ TEST_F(ResultsShow, ForcingShapesOverTheirTimeRange) {
   problem_fill_dyn_system();
   double lo = 1e300, hi = -1e300;
   for (int j = 0; j <= 100; ++j) {
-    h[size_t(j)] = dyn_forcing(2, t[size_t(j)]);
+    h[size_t(j)] = dyn_forcing(dyn_system, 2, t[size_t(j)]);
     lo = std::min(lo, h[size_t(j)]), hi = std::max(hi, h[size_t(j)]);
   }
   if (hi == lo) lo -= 0.5, hi += 0.5;

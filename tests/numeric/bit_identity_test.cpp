@@ -25,6 +25,9 @@
 #include "variant_fixture.h"
 
 namespace {
+// The integrator steps the first-order form eigen_first_order leaves in the
+// globals.
+const DynFirstOrder first_order{&dyn_system, aa, bb, cc};
 
 struct Golden {
   const char* name;
@@ -368,12 +371,13 @@ void run_point(std::vector<Trace>& out, const std::string& name, int n, int fric
       double y[6] = {0.1, -0.2, 0.3, 0.0, 0.05, 0.0}, w[5][6];
       double tm = 0.0;
       for (int step = 0; step < 40; ++step, tm += 0.01) {
-        t.put_int(rk4_step(int16_t(2 * n), dyn_derivs, tm, 0.01, y, w[0], w[1], w[2], w[3], w[4]));
+        t.put_int(rk4_step(int16_t(2 * n), dyn_derivs, &first_order, tm, 0.01, y, w[0], w[1],
+                           w[2], w[3], w[4]));
         t.put_int(dyn_overflow(int16_t(2 * n), y));
       }
       t.put(y, 2 * n);
-      t.put(dyn_forcing(shape, 0.07));
-      t.put(dyn_forcing(shape, 0.15));
+      t.put(dyn_forcing(dyn_system, shape, 0.07));
+      t.put(dyn_forcing(dyn_system, shape, 0.15));
     }
   out.push_back(std::move(t));
 }

@@ -137,7 +137,7 @@ TEST(ExactSolution, FreeVibrationsAgainstClosedForms) {
     free_system(c.n, c.friction);
     const int points = 100, m = 2 * c.n;
     std::vector<double> out(points * m);
-    ASSERT_EQ(dyn_exact(c.A.data(), c.B.data(), c.C.data(), c.t0, c.step, points, c.y0.data(),
+    ASSERT_EQ(dyn_exact(dyn_system, c.A.data(), c.B.data(), c.C.data(), c.t0, c.step, points, c.y0.data(),
                         out.data()),
               0)
         << c.name;
@@ -154,11 +154,11 @@ TEST(ExactSolution, SingularMassAndDegenerateCalls) {
   free_system(2, true);
   const double A[4] = {1, 2, 2, 4}, B[4] = {0}, C[4] = {1, 0, 0, 1}, y0[4] = {1, 0, 0, 0};
   double out[8] = {7, 7, 7, 7, 7, 7, 7, 7};
-  EXPECT_EQ(dyn_exact(A, B, C, 0.0, 0.1, 2, y0, out), SING_ERR);
+  EXPECT_EQ(dyn_exact(dyn_system, A, B, C, 0.0, 0.1, 2, y0, out), SING_ERR);
   EXPECT_EQ(out[0], 7.0);  // untouched
   const double I[4] = {1, 0, 0, 1};
   // one point: the initial state itself; a zero step keeps it
-  EXPECT_EQ(dyn_exact(I, B, C, 0.0, 0.0, 2, y0, out), 0);
+  EXPECT_EQ(dyn_exact(dyn_system, I, B, C, 0.0, 0.0, 2, y0, out), 0);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(out[i], y0[i]);
     EXPECT_DOUBLE_EQ(out[4 + i], y0[i]);
@@ -186,13 +186,15 @@ TEST(ExactSolution, EnergyDriftIsTheRk4AmplificationFactor) {
     const double A[1] = {2}, B[1] = {0}, C[1] = {8}, y0[2] = {1, 0.5};  // w = 2
     const int points = 100;
     std::vector<double> exact(points * 2);
-    ASSERT_EQ(dyn_exact(A, B, C, 0.0, h, points, y0, exact.data()), 0);
+    ASSERT_EQ(dyn_exact(dyn_system, A, B, C, 0.0, h, points, y0, exact.data()), 0);
     std::copy(A, A + 1, aa);
     std::copy(B, B + 1, bb);
     std::copy(C, C + 1, cc);
     ASSERT_EQ(eigen_first_order(), 0);
     double y[2] = {y0[0], y0[1]}, w[4][2], yt[2];
-    for (int k = 1; k < points; ++k) rk4_step(2, dyn_derivs, (k - 1) * h, h, y, yt, w[0], w[1], w[2], w[3]);
+    const DynFirstOrder first_order{&dyn_system, aa, bb, cc};
+    for (int k = 1; k < points; ++k)
+      rk4_step(2, dyn_derivs, &first_order, (k - 1) * h, h, y, yt, w[0], w[1], w[2], w[3]);
     const double drift = dyn_energy(1, A, C, y) / dyn_energy(1, A, C, &exact[(points - 1) * 2]) - 1;
     const double z = 2.0 * h;
     const double re = 1 - z * z / 2 + z * z * z * z / 24, im = z - z * z * z / 6;
@@ -237,7 +239,7 @@ TEST(ExactSolution, ForcedAgainstTightlyIntegratedReference) {
     for (int i = 0; i < c.n; ++i) dyn_system.fampl[i] = c.fampl[i];
     const int m = 2 * c.n;
     std::vector<double> out(c.points * m);
-    ASSERT_EQ(dyn_exact(c.A.data(), c.B.data(), c.C.data(), c.t0, c.step, c.points, c.y0.data(),
+    ASSERT_EQ(dyn_exact(dyn_system, c.A.data(), c.B.data(), c.C.data(), c.t0, c.step, c.points, c.y0.data(),
                         out.data()),
               0)
         << c.name;
@@ -264,7 +266,7 @@ TEST(ExactSolution, HostileDataFinishes) {
     dyn_system.fampl[0] = 1;
     const double A[1] = {c.a}, B[1] = {0}, C[1] = {c.c}, y0[2] = {1, 0};
     double out[20];
-    const int16_t code = dyn_exact(A, B, C, 0.0, c.step, 10, y0, out);
+    const int16_t code = dyn_exact(dyn_system, A, B, C, 0.0, c.step, 10, y0, out);
     EXPECT_TRUE(code == 0 || code == SING_ERR);
     if (code == 0) EXPECT_EQ(out[0], 1.0);
   }
@@ -287,7 +289,7 @@ TEST(ExactSolution, StiffnessOfEveryDecadeKeepsTheAmplitude) {
       double worst = 0.0;
       for (int start = 0; start < 2; ++start) {
         const double y0[2] = {start == 0 ? 1.0 : 0.0, start == 0 ? 0.0 : w};
-        ASSERT_EQ(dyn_exact(A, B, C, 0.0, h, points, y0, out.data()), 0);
+        ASSERT_EQ(dyn_exact(dyn_system, A, B, C, 0.0, h, points, y0, out.data()), 0);
         for (int k = 0; k < points; ++k) {
           const long double phase = static_cast<long double>(w) * h * k;
           const double c = double(std::cos(phase)), s = double(std::sin(phase));
@@ -316,7 +318,7 @@ TEST(ExactSolution, RampForceOfEveryDecadeKeepsTheAmplitude) {
       const double A[1] = {1}, B[1] = {0}, C[1] = {w * w}, y0[2] = {0, 1 / T};
       const int points = 100;
       std::vector<double> out(points * 2);
-      ASSERT_EQ(dyn_exact(A, B, C, 0.0, h, points, y0, out.data()), 0);
+      ASSERT_EQ(dyn_exact(dyn_system, A, B, C, 0.0, h, points, y0, out.data()), 0);
       const double x_end = (points - 1) * h / T;
       double worst = 0.0;
       for (int k = 0; k < points; ++k) {

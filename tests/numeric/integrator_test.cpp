@@ -11,6 +11,9 @@
 #include "numeric/integrator.h"
 
 namespace {
+// The integrator steps the first-order form eigen_first_order leaves in the
+// globals.
+const DynFirstOrder first_order{&dyn_system, aa, bb, cc};
 
 void set_ticks(double t1, double t2, double t3) {
   dyn_system.Tick1 = t1;
@@ -35,21 +38,21 @@ TEST(Forcing, ShapesAgainstTable) {
   };
   for (int shape = 1; shape <= 8; ++shape)
     for (int k = 0; k < 9; ++k)
-      EXPECT_DOUBLE_EQ(dyn_forcing(int16_t(shape), times[k]), expect[shape - 1][k])
+      EXPECT_DOUBLE_EQ(dyn_forcing(dyn_system, int16_t(shape), times[k]), expect[shape - 1][k])
           << "shape " << shape << " t " << times[k];
   // inside an interval: linear between its own end values
-  EXPECT_DOUBLE_EQ(dyn_forcing(7, 0.25), 0.25);
-  EXPECT_DOUBLE_EQ(dyn_forcing(7, 1.25), 0.5);
-  EXPECT_DOUBLE_EQ(dyn_forcing(6, 2.75), -0.25);
+  EXPECT_DOUBLE_EQ(dyn_forcing(dyn_system, 7, 0.25), 0.25);
+  EXPECT_DOUBLE_EQ(dyn_forcing(dyn_system, 7, 1.25), 0.5);
+  EXPECT_DOUBLE_EQ(dyn_forcing(dyn_system, 6, 2.75), -0.25);
 }
 
 TEST(Forcing, HarmonicNoneAndUnknown) {
   set_ticks(1, 2, 3);
   dyn_system.Fomega = 3.0;
   dyn_system.Fphase = 0.25;
-  for (double t : {-2.0, 0.0, 1.5, 10.0}) EXPECT_DOUBLE_EQ(dyn_forcing(9, t), std::cos(3 * t + 0.25));
+  for (double t : {-2.0, 0.0, 1.5, 10.0}) EXPECT_DOUBLE_EQ(dyn_forcing(dyn_system, 9, t), std::cos(3 * t + 0.25));
   for (int16_t shape : {0, 10, -1, 99})
-    for (double t : {0.5, 1.5, 2.5}) EXPECT_EQ(dyn_forcing(shape, t), 0.0) << shape;
+    for (double t : {0.5, 1.5, 2.5}) EXPECT_EQ(dyn_forcing(dyn_system, shape, t), 0.0) << shape;
 }
 
 // Coinciding ticks leave an interval empty: it is never used and nothing is
@@ -60,15 +63,15 @@ TEST(Forcing, CoincidingTicks) {
     set_ticks(c.t1, c.t2, c.t3);
     for (int shape = 1; shape <= 8; ++shape)
       for (double t = -0.5; t <= 4; t += 0.125) {
-        double h = dyn_forcing(int16_t(shape), t);
+        double h = dyn_forcing(dyn_system, int16_t(shape), t);
         EXPECT_TRUE(std::isfinite(h)) << shape << " " << t;
         EXPECT_LE(std::fabs(h), 1.0);
       }
   }
   set_ticks(1, 1, 3);
-  EXPECT_EQ(dyn_forcing(2, 1.0), 0.0);   // end of (0, 1]
-  EXPECT_EQ(dyn_forcing(2, 1.5), 0.0);   // (1, 3] holds 0 -> 0
-  EXPECT_EQ(dyn_forcing(7, 2.0), -0.5);  // (1, 3] from -1 to 0
+  EXPECT_EQ(dyn_forcing(dyn_system, 2, 1.0), 0.0);   // end of (0, 1]
+  EXPECT_EQ(dyn_forcing(dyn_system, 2, 1.5), 0.0);   // (1, 3] holds 0 -> 0
+  EXPECT_EQ(dyn_forcing(dyn_system, 7, 2.0), -0.5);  // (1, 3] from -1 to 0
 }
 
 // Textbook RK4 written independently: k_i as vectors, weights 1/6, 1/3, 1/3, 1/6.
@@ -89,7 +92,7 @@ std::vector<double> reference_rk4(const Field& f, double t, double h, std::vecto
 }
 
 int calls = 0;
-int16_t lorenz_like(double t, const double* y, double* dy) {
+int16_t lorenz_like(const void*, double t, const double* y, double* dy) {
   ++calls;
   dy[0] = 10 * (y[1] - y[0]) + std::sin(t);
   dy[1] = y[0] * (28 - y[2]) - y[1];
@@ -100,7 +103,7 @@ int16_t lorenz_like(double t, const double* y, double* dy) {
 TEST(Rk4, MatchesIndependentRk4) {
   Field f = [](double t, const std::vector<double>& y) {
     std::vector<double> dy(3);
-    lorenz_like(t, y.data(), dy.data());
+    lorenz_like(nullptr, t, y.data(), dy.data());
     return dy;
   };
   for (double h : {0.001, 0.01, -0.02}) {
@@ -109,7 +112,7 @@ TEST(Rk4, MatchesIndependentRk4) {
     double t = 0.3;
     for (int step = 0; step < 20; ++step, t += h) {
       calls = 0;
-      EXPECT_EQ(rk4_step(3, lorenz_like, t, h, y, w[0], w[1], w[2], w[3], w[4]), 4);
+      EXPECT_EQ(rk4_step(3, lorenz_like, nullptr, t, h, y, w[0], w[1], w[2], w[3], w[4]), 4);
       EXPECT_EQ(calls, 4);
       ref = reference_rk4(f, t, h, ref);
     }
@@ -119,7 +122,7 @@ TEST(Rk4, MatchesIndependentRk4) {
 
 TEST(Rk4, ZeroStepLeavesStateUnchanged) {
   double y[3] = {1.5, -2, 7}, w[5][3];
-  rk4_step(3, lorenz_like, 0.0, 0.0, y, w[0], w[1], w[2], w[3], w[4]);
+  rk4_step(3, lorenz_like, nullptr, 0.0, 0.0, y, w[0], w[1], w[2], w[3], w[4]);
   EXPECT_EQ(y[0], 1.5);
   EXPECT_EQ(y[1], -2);
   EXPECT_EQ(y[2], 7);
@@ -152,7 +155,7 @@ TEST(DynDerivs, AgainstDirectSolve) {
     const double y[6] = {0.3, -0.2, 0.1, 1.0, 0.5, -0.7};
     const double t = 0.8;
     double dy[6];
-    EXPECT_EQ(dyn_derivs(t, y, dy), 0);
+    EXPECT_EQ(dyn_derivs(&first_order, t, y, dy), 0);
     Eigen::VectorXd x = Eigen::Map<const Eigen::VectorXd>(y, n);
     Eigen::VectorXd v = Eigen::Map<const Eigen::VectorXd>(y + n, n);
     Eigen::VectorXd g(n);
@@ -184,7 +187,7 @@ TEST(DynDerivs, FreeOscillatorConvergesToClosedForm) {
     const double h = hs[r];
     const int steps = int(std::lround(2.0 / h));
     for (int k = 0; k < steps; ++k, t = (k)*h)
-      rk4_step(2, dyn_derivs, t, h, y, w[0], w[1], w[2], w[3], w[4]);
+      rk4_step(2, dyn_derivs, &first_order, t, h, y, w[0], w[1], w[2], w[3], w[4]);
     errors[r] = std::fabs(y[0] - std::cos(4.0));
   }
   EXPECT_LT(errors[1], 1e-8);

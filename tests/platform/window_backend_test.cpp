@@ -15,14 +15,16 @@
 #include "platform/window/window_backend.h"
 
 namespace {
-// The part of the window the picture fills, with its whole-number scale.
+// The part of the window the frame fills (it keeps the frame's aspect).
 // The text screen sits centred in the same 640 x 480 frame as the
 // framebuffer; `top` is its first row there, `logical_h` its own height.
+// A frame pixel is read at its centre in the window.
 struct Shown {
   std::vector<uint32_t> px;
-  int logical_w = 0, logical_h = 0, scale = 0, pitch = 0, top = 0;
+  int logical_w = 0, logical_h = 0, w = 0, h = 0, top = 0;
   uint32_t at(int x, int y) const {
-    return px[std::size_t((y + top) * scale) * pitch + x * scale] & 0xFFFFFF;
+    int wx = int((x + 0.5) * w / GR_WIDTH), wy = int((y + top + 0.5) * h / GR_HEIGHT);
+    return px[std::size_t(wy) * w + wx] & 0xFFFFFF;
   }
 };
 
@@ -32,17 +34,16 @@ bool text_shown() { return !plat_in_graphics(); }
 Shown read_shown() {
   Shown s;
   int x0 = 0, y0 = 0;
-  EXPECT_TRUE(window_backend_frame_place(s.scale, x0, y0));
+  EXPECT_TRUE(window_backend_frame_place(x0, y0, s.w, s.h));
   s.logical_w = GR_WIDTH, s.logical_h = GR_HEIGHT;
-  s.pitch = s.logical_w * s.scale;
-  s.px.resize(std::size_t(s.pitch) * s.logical_h * s.scale);
+  s.px.resize(std::size_t(s.w) * s.h);
   SDL_Surface* surf = SDL_GetWindowSurface(window_backend_window());
   EXPECT_NE(surf, nullptr) << SDL_GetError();
   if (!surf) return s;
   const auto* src = static_cast<const uint8_t*>(surf->pixels) + std::ptrdiff_t(y0) * surf->pitch +
                     std::ptrdiff_t(x0) * surf->format->BytesPerPixel;
-  EXPECT_EQ(SDL_ConvertPixels(s.pitch, s.logical_h * s.scale, surf->format->format, src, surf->pitch,
-                              SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.pitch * 4),
+  EXPECT_EQ(SDL_ConvertPixels(s.w, s.h, surf->format->format, src, surf->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.w * 4),
             0)
       << SDL_GetError();
   if (text_shown()) s.top = (GR_HEIGHT - TEXT_PIXEL_H) / 2, s.logical_h = TEXT_PIXEL_H;
@@ -51,11 +52,11 @@ Shown read_shown() {
 
 // Where pixel (x, y) of the picture (or of the text render) is in the window.
 void window_point(int x, int y, int& wx, int& wy) {
-  int s = 1, x0 = 0, y0 = 0;
-  window_backend_frame_place(s, x0, y0);
+  int x0 = 0, y0 = 0, w = GR_WIDTH, h = GR_HEIGHT;
+  window_backend_frame_place(x0, y0, w, h);
   int top = text_shown() ? (GR_HEIGHT - TEXT_PIXEL_H) / 2 : 0;
-  wx = x0 + x * s;
-  wy = y0 + (y + top) * s;
+  wx = x0 + int((x + 0.5) * w / GR_WIDTH);
+  wy = y0 + int((y + top + 0.5) * h / GR_HEIGHT);
 }
 
 void put_text(int row, int col, const std::string& text, uint8_t attr) {
@@ -342,24 +343,35 @@ TEST_F(WindowBackendTest, ClicksInGraphicsModeAreFramebufferPixels) {
   EXPECT_EQ(y, 456);
 }
 
-TEST_F(WindowBackendTest, LargerWindowScalesByWholeFactors) {
-  SDL_SetWindowSize(window_backend_window(), 1300, 1000);
-  put_text(1, 1, "\xDB", 0x0C);
-  plat_console_flush();
-  settle();
-  Shown s = read_shown();
-  EXPECT_EQ(s.scale, 2);
-  EXPECT_EQ(s.at(1 * 8 + 4, 1 * 16 + 8), 0xFF5555u);
-  // Clicks land in the same cells at the larger scale.
-  push_button(true, SDL_BUTTON_LEFT, 1 * 8 + 4, 1 * 16 + 8);
-  int x, y;
-  EXPECT_EQ(plat_mouse_presses(0, x, y), 1);
-  EXPECT_EQ(x / 8, 1);
-  EXPECT_EQ(y / 8, 1);
+// A larger window is filled at the frame's aspect, whatever its size, and
+// clicks land in the cells they are over.
+TEST_F(WindowBackendTest, LargerWindowIsFilledAtTheFramesAspect) {
+  struct Case { int w, h, frame_w, frame_h; };
+  for (Case c : {Case{1300, 1000, 1300, 975}, Case{1400, 950, 1266, 950}, Case{800, 600, 800, 600},
+                 Case{1280, 960, 1280, 960}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SDL_SetWindowSize(window_backend_window(), c.w, c.h);
+    put_text(1, 1, "\xDB", 0x0C);
+    put_text(2, 2, "\xDB", 0x0A);
+    plat_console_flush();
+    settle();
+    Shown s = read_shown();
+    EXPECT_EQ(s.w, c.frame_w);
+    EXPECT_EQ(s.h, c.frame_h);
+    EXPECT_EQ(s.at(1 * 8 + 4, 1 * 16 + 8), 0xFF5555u);
+    EXPECT_EQ(s.at(2 * 8 + 4, 2 * 16 + 8), 0x55FF55u);
+    push_button(true, SDL_BUTTON_LEFT, 1 * 8 + 4, 1 * 16 + 8);
+    int x, y;
+    EXPECT_EQ(plat_mouse_presses(0, x, y), 1);
+    EXPECT_EQ(x / 8, 1);
+    EXPECT_EQ(y / 8, 1);
+    push_button(false, SDL_BUTTON_LEFT, 1 * 8 + 4, 1 * 16 + 8);
+    settle();
+  }
 }
 
-// A window that fits the text screen twice but the picture only once shows
-// both at the same scale: a picture never shrinks against its text screen.
+// A picture fills the same part of the window as the text screen it opened
+// from: it never shrinks against it.
 TEST_F(WindowBackendTest, TextAndPictureShareOneScale) {
   SDL_SetWindowSize(window_backend_window(), 1400, 950);
   put_text(0, 0, "\xDB", 0x0E);
@@ -373,7 +385,8 @@ TEST_F(WindowBackendTest, TextAndPictureShareOneScale) {
   plat_graphics_mode(true);
   settle();
   Shown pic = read_shown();
-  EXPECT_EQ(pic.scale, text.scale);
+  EXPECT_EQ(pic.w, text.w);
+  EXPECT_EQ(pic.h, text.h);
   EXPECT_EQ(pic.at(5, 5), 0xFF5555u);
 }
 

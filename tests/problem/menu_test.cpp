@@ -364,6 +364,35 @@ TEST_F(Menus, AVariantTableIsReadToTwentyEntries) {
   EXPECT_STREQ(items[10]->right_text, "A");
 }
 
+// The numbers page: the matrices the runs use at the values the problem has
+// now, and its forcing; an edited value shows at once.
+TEST_F(Menus, TheProblemNowListsItsMatricesAndForcingAsNumbers) {
+  auto joined = [] {
+    std::string all;
+    for (const std::string& line : problem_now_lines()) all += line + "\n";
+    return all;
+  };
+  choose(mech, 3);  // two masses, three springs: C = [C1+C2, -C2; -C2, C2+C3]
+  std::string page = joined();
+  for (const char* part : {"Two + Three, the parameters", "|            2            0 |",
+                           "|          2.5         -1.5 |", "|         -1.5          3.5 |",
+                           "Fampl = (1, 1),  Fmult = 0.1", "shape 3,  Fomega = 1"})
+    EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page;
+  cur_problem->Par_Value[1] = 4.0;  // C2
+  page = joined();
+  EXPECT_NE(page.find("|            5           -4 |"), std::string::npos) << page;
+  cur_problem->friction = 0;
+  EXPECT_NE(joined().find("Friction is off"), std::string::npos);
+  choose(elec, 2);  // three meshes: three rows a matrix
+  page = joined();
+  EXPECT_NE(page.find("Fampl = (1, 1, 1)"), std::string::npos) << page;
+  int continued = 0;  // rows after the first of each matrix
+  for (size_t at = page.find("\n       |"); at != std::string::npos; at = page.find("\n       |", at + 1))
+    ++continued;
+  EXPECT_EQ(continued, 3 * 2) << page;
+  EXPECT_EQ(problem_now_page("Eigens\\Run"), -1);
+}
+
 TEST_F(Menus, PictureHelpShowsTheCurrentVariantsTopic) {
   static const char* seen_topic;
   static int16_t seen_running;

@@ -1,8 +1,8 @@
 // The window backend: one resizable SDL window shows either the text screen
 // (80 x 25 cells rendered to 640 x 400 with the 8 x 16 font, centred in a
-// 640 x 480 frame) or the 640 x 480 graphics framebuffer, both scaled by the
-// same largest whole factor that fits, with black borders around it: a
-// picture is as large as the text screen it opened from.
+// 640 x 480 frame) or the 640 x 480 graphics framebuffer, both filling the
+// window at the frame's aspect (sharp_scale.h: crisp at any size), with black
+// borders around it: a picture is as large as the text screen it opened from.
 //
 // Frame sequence: present_text copies the cells and the cursor and marks the
 // frame dirty; graphics_mode switches the mode and marks it dirty; in
@@ -17,6 +17,7 @@
 #include "platform/window/window_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "platform/mouse_state.h"
 #include "platform/raster.h"
 #include "platform/text_render.h"
+#include "platform/window/sharp_scale.h"
 #include "platform/window/window_keys.h"
 #include "platform/sdl_api.h"  // last: SDL calls go through the loaded library
 
@@ -37,7 +39,6 @@ namespace {
 
 constexpr int blink_half_period_ms = 400;
 constexpr std::size_t max_queued_keys = 256;
-constexpr uint32_t opaque = 0xFF000000;
 
 void set_hints() {
   // SIGINT and SIGTERM keep their usual effect instead of becoming SDL_QUIT.
@@ -66,6 +67,7 @@ struct WindowBackend : Backend, FramedScreen {
   std::vector<uint32_t> shown = std::vector<uint32_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
   std::vector<uint32_t> frame = std::vector<uint32_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
   std::vector<uint32_t> scaled;  // one changed rectangle at the window's scale
+  ScaleAxis scale_x, scale_y;    // for the frame's size in the window now
   bool shown_valid = false, shown_graphics = false;
   // Graphics: the framebuffer's indexes and palette as shown.
   std::vector<uint8_t> shown_index = std::vector<uint8_t>(std::size_t(GR_WIDTH) * GR_HEIGHT);
@@ -137,16 +139,18 @@ struct WindowBackend : Backend, FramedScreen {
     return std::clamp(scale, 1, 4);
   }
 
-  // The frame's place in the window: the largest whole scale that fits,
+  // The frame's place in the window: as large as fits at its aspect,
   // centred with black around it.
   struct Placement {
-    int scale, x, y;
+    int x, y, w, h;
   };
   Placement placement() const {
-    int w = GR_WIDTH, h = GR_HEIGHT;
-    if (window) SDL_GetWindowSize(window, &w, &h);
-    int scale = std::max(1, std::min(w / GR_WIDTH, h / GR_HEIGHT));
-    return {scale, (w - GR_WIDTH * scale) / 2, (h - GR_HEIGHT * scale) / 2};
+    int ww = GR_WIDTH, wh = GR_HEIGHT;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    int w = ww, h = int(int64_t(ww) * GR_HEIGHT / GR_WIDTH);
+    if (h > wh) h = wh, w = int(int64_t(wh) * GR_WIDTH / GR_HEIGHT);
+    w = std::max(w, 1), h = std::max(h, 1);
+    return {(ww - w) / 2, (wh - h) / 2, w, h};
   }
 
   void close() override {
@@ -189,22 +193,26 @@ struct WindowBackend : Backend, FramedScreen {
   // The text frame: the text render in the middle of black.
   void make_text_frame() { render_text(frame.data(), pixels.data()); }
 
-  // The frame's pixels in r into the window surface at its scale.
-  void put_rect(SDL_Surface* surf, const Placement& at, const std::vector<uint32_t>& from,
-                const PixelRect& r) {
-    const int x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;
-    const int s = at.scale, w = (x2 - x1 + 1) * s, h = (y2 - y1 + 1) * s;
+  // The window pixels that show the frame's pixels in r, drawn from it
+  // into the window surface; their rectangle (empty: w 0).
+  SDL_Rect put_rect(SDL_Surface* surf, const Placement& at, const std::vector<uint32_t>& from,
+                    const PixelRect& r) {
+    if (scale_x.out != at.w) scale_x = sharp_axis(GR_WIDTH, at.w);
+    if (scale_y.out != at.h) scale_y = sharp_axis(GR_HEIGHT, at.h);
+    int ox1, ox2, oy1, oy2;
+    sharp_span(scale_x, r.x1, r.x2, ox1, ox2);
+    sharp_span(scale_y, r.y1, r.y2, oy1, oy2);
+    // Clipped to the surface, which may lag behind a resize.
+    ox2 = std::min(ox2, surf->w - at.x - 1), oy2 = std::min(oy2, surf->h - at.y - 1);
+    const int w = ox2 - ox1 + 1, h = oy2 - oy1 + 1;
+    if (w <= 0 || h <= 0 || at.x < 0 || at.y < 0) return {0, 0, 0, 0};
     scaled.resize(std::size_t(w) * h);
-    for (int y = y1; y <= y2; ++y) {
-      uint32_t* row = &scaled[std::size_t(y - y1) * s * w];
-      for (int x = x1; x <= x2; ++x)
-        std::fill_n(row + (x - x1) * s, s, from[std::size_t(y) * GR_WIDTH + x] | opaque);
-      for (int k = 1; k < s; ++k) std::copy_n(row, w, row + std::size_t(k) * w);
-    }
-    auto* dst = static_cast<uint8_t*>(surf->pixels) + std::ptrdiff_t(at.y + y1 * s) * surf->pitch +
-                std::ptrdiff_t(at.x + x1 * s) * surf->format->BytesPerPixel;
+    sharp_scale(from.data(), GR_WIDTH, scale_x, scale_y, ox1, oy1, ox2, oy2, scaled.data(), w);
+    auto* dst = static_cast<uint8_t*>(surf->pixels) + std::ptrdiff_t(at.y + oy1) * surf->pitch +
+                std::ptrdiff_t(at.x + ox1) * surf->format->BytesPerPixel;
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, scaled.data(), w * 4, surf->format->format,
                       dst, surf->pitch);
+    return {at.x + ox1, at.y + oy1, w, h};
   }
 
   // Only the rectangle that changed since the last frame is drawn and sent
@@ -243,15 +251,10 @@ struct WindowBackend : Backend, FramedScreen {
     const std::vector<uint32_t>& from = graphics ? frame : shown;
     if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
     if (whole) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
-    put_rect(surf, at, from, r);
+    SDL_Rect sent = put_rect(surf, at, from, r);
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
-    if (whole) {
-      SDL_UpdateWindowSurface(window);
-    } else {
-      SDL_Rect sent{at.x + r.x1 * at.scale, at.y + r.y1 * at.scale, (r.x2 - r.x1 + 1) * at.scale,
-                    (r.y2 - r.y1 + 1) * at.scale};
-      SDL_UpdateWindowSurfaceRects(window, &sent, 1);
-    }
+    if (whole) SDL_UpdateWindowSurface(window);
+    else if (sent.w > 0) SDL_UpdateWindowSurfaceRects(window, &sent, 1);
     last_present_ms = now_ms();
     ++presents;
   }
@@ -339,7 +342,8 @@ struct WindowBackend : Backend, FramedScreen {
   // or the framebuffer), then to the PC's mouse space; borders clamp.
   void set_mouse(int wx, int wy) {
     const Placement at = placement();
-    const int lx = (wx - at.x) / at.scale - (wx < at.x), ly = (wy - at.y) / at.scale - (wy < at.y);
+    const int lx = int(std::floor(double(wx - at.x) * GR_WIDTH / at.w));
+    const int ly = int(std::floor(double(wy - at.y) * GR_HEIGHT / at.h));
     mouse.x = std::clamp(lx, 0, GR_WIDTH - 1);
     mouse.y = graphics ? std::clamp(ly, 0, GR_HEIGHT - 1)
                        : std::clamp(ly - TEXT_FRAME_TOP, 0, TEXT_PIXEL_H - 1) / 2;
@@ -410,10 +414,10 @@ struct WindowBackend : Backend, FramedScreen {
 }  // namespace
 
 SDL_Window* window_backend_window() { return open_backend ? open_backend->window : nullptr; }
-bool window_backend_frame_place(int& scale, int& x, int& y) {
+bool window_backend_frame_place(int& x, int& y, int& w, int& h) {
   if (!open_backend) return false;
   auto at = open_backend->placement();
-  scale = at.scale, x = at.x, y = at.y;
+  x = at.x, y = at.y, w = at.w, h = at.h;
   return true;
 }
 int64_t window_backend_presents() { return open_backend ? open_backend->presents : 0; }
