@@ -65,7 +65,7 @@ fuzz:
 # The program as a web page in build-web/site/ (README: serving it); once
 # built, make test runs its browser tests too.
 web:
-	$(MAKE) deps PKGS="emscripten chromium nodejs dpkg-dev"
+	$(MAKE) deps EXTRA_PKGS="emscripten chromium nodejs dpkg-dev"
 	command -v npm >/dev/null || $(MAKE) deps PKGS=npm
 	JOBS=$(JOBS) tools/web/build.sh build-web
 

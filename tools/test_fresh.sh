@@ -53,6 +53,18 @@ unmount_all
 rm -rf "$run"
 cp -a "$base" "$run"
 cp /etc/resolv.conf "$run/etc/resolv.conf"
+# The network's own certificate authority, as every machine here trusts it (the
+# registries are reached through it): the local certificates, which the
+# ca-certificates package folds into the bundle when make deps installs it, the
+# bundle until then, and npm's setting that points at it.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$run/usr/local/share/ca-certificates" "$run/etc/ssl/certs"
+  cp -a /usr/local/share/ca-certificates/. "$run/usr/local/share/ca-certificates/"
+  [ -f /etc/ssl/certs/ca-certificates.crt ] && cp /etc/ssl/certs/ca-certificates.crt "$run/etc/ssl/certs/"
+fi
+for f in /etc/npmrc /usr/etc/npmrc; do
+  [ -f "$f" ] && mkdir -p "$run$(dirname "$f")" && cp "$f" "$run$f"
+done
 git clone -q --no-hardlinks --branch "$branch" "file://$repo" "$run/root/vibe"
 echo "test-fresh: cloned $branch at $(git -C "$run/root/vibe" log -1 --format='%h %s')"
 
@@ -61,9 +73,14 @@ mount --rbind /dev "$run/dev" && mount --make-rslave "$run/dev"
 mount -t proc proc "$run/proc"
 mount --rbind /sys "$run/sys" && mount --make-rslave "$run/sys"
 
+# A clean environment but for where the machine's certificates are.
+cert_env=()
+for v in SSL_CERT_FILE SSL_CERT_DIR NODE_EXTRA_CA_CERTS; do
+  [ -n "${!v:-}" ] && cert_env+=("$v=${!v}")
+done
 in_root() {
   chroot "$run" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb "$@"
+    LANG=C.UTF-8 TERM=dumb "${cert_env[@]}" "$@"
 }
 in_root dpkg-query -W -f='${Package}\n' | sort >"$cache/packages-before.txt"
 
