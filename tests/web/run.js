@@ -69,12 +69,14 @@ s <Enter> pic.scr <Enter> <snap saved> <Esc>
 // Scripts only the page can play: what needs a process says that a browser
 // has none, in the session's language.
 const webOnly = [
-  { name: 'shell_en', keys: `<Esc> <Esc> <Alt+S> <Enter> o <Enter> <snap shell> <Enter> <Esc> <Esc> ${quit}`,
-    snap: 'shell', says: ['OS Shell', 'There is no OS shell in a web browser.'] },
+  { name: 'shell_en', keys: `<Esc> <Esc> <Alt+S> <Enter> o <Enter> <snap shell> <Enter> <Esc> ${quit}`,
+    snap: 'shell', says: ['OS Shell', 'There is no OS shell in a web browser.'],
+    ended: 'Session ended - reload the page to start again' },
   { name: 'shell_ru',
     keys: `<Esc> <Alt+S> <Enter> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Enter> <snap shell>
-<Enter> <Esc> <Esc> ${quit}`,
-    snap: 'shell', says: ['Команда ДОС', 'В веб-браузере нет командной оболочки.'] },
+<Enter> <Esc> ${quit}`,
+    snap: 'shell', says: ['Команда ДОС', 'В веб-браузере нет командной оболочки.'],
+    ended: 'Сеанс завершён - перезагрузите страницу, чтобы начать снова' },
 ];
 
 function snapNames(dir) {
@@ -215,6 +217,8 @@ async function playWebOnly(context, base, c) {
   const text = shot ? shot.toString('utf8') : '';
   check(`${c.name}: the session ends normally`, done && await page.evaluate(() => vibePage.status) === 0);
   for (const t of c.says) check(`${c.name}: the screen says "${t}"`, text.includes(t));
+  const ended = await page.evaluate(() => vibePage.endedText);
+  check(`${c.name}: after Quit the page says "${c.ended}"`, ended === c.ended, ended);
   await page.close();
 }
 

@@ -64,7 +64,7 @@ EM_ASYNC_JS(void, page_wait, (int ms, int stop_on_input), {
 EM_JS(void, page_tone, (int freq_hz, int ms), { vibePage.tone(freq_hz, ms); });
 EM_JS(void, page_mouse_show, (int on), { vibePage.showPointer(on); });
 EM_JS(void, page_snapshot, (const char* name), { vibePage.snapshot(UTF8ToString(name)); });
-EM_JS(void, page_ended, (), { vibePage.ended(); });
+EM_JS(void, page_ended, (const char* text), { vibePage.ended(UTF8ToString(text)); });
 // clang-format on
 
 namespace {
@@ -93,6 +93,9 @@ struct WebBackend : Backend, FramedScreen {
   uint64_t shown_generation = 0;
 
   std::deque<int> keys;
+  // The session's language when it read its last key (the Yes of the exit
+  // window): the main loop switches the language once more on its way out.
+  bool russian_at_last_key = true;
   MouseState mouse;
   bool mouse_news = false;
 
@@ -135,10 +138,9 @@ struct WebBackend : Backend, FramedScreen {
     static const char* const ended =
         "Session ended - reload the page to start again\0"
         "Сеанс завершён - перезагрузите страницу, чтобы начать снова"_cp;
-    const bool russian = plat_language_russian && *plat_language_russian;
-    const char* text = russian ? ended + std::strlen(ended) + 1 : ended;
+    const char* text = russian_at_last_key ? ended + std::strlen(ended) + 1 : ended;
     show_message(text);
-    page_ended();
+    page_ended(cp866::text_to_utf8(text).c_str());
   }
 
   void show_message(const char* text) {
@@ -275,11 +277,14 @@ struct WebBackend : Backend, FramedScreen {
     service();
     if (script) {
       yield_now_and_then();
-      return script->poll_key(code);
+      if (!script->poll_key(code)) return false;
+      russian_at_last_key = plat_language_russian && *plat_language_russian;
+      return true;
     }
     if (keys.empty()) return false;
     code = keys.front();
     keys.pop_front();
+    russian_at_last_key = plat_language_russian && *plat_language_russian;
     return true;
   }
 
