@@ -98,8 +98,10 @@ wide_as() { import -window root "$1" 2> /dev/null && [ "$(width_of "$1")" -ge "$
 if poll 10 named_vibe; then
   xdotool windowmove "$wid" 0 0
   xdotool windowsize "$wid" 1400 950
-  # The text screen drawn at the new size: two shots in a row of the same width.
-  same_width_twice() { wide_as window-text.png 640 && local w=$(width_of window-text.png) &&
+  # The text screen drawn at the new size: two shots in a row of the same width,
+  # once the title screen (narrower than the menus) has gone; the frame fills
+  # 1266 of the 1400 pixels.
+  same_width_twice() { wide_as window-text.png 1200 && local w=$(width_of window-text.png) &&
     sleep 0.2 && wide_as window-text.png "$w" && [ "$(width_of window-text.png)" -eq "$w" ]; }
   poll 15 same_width_twice
   tw=$(width_of window-text.png)

@@ -32,23 +32,30 @@ blends() {  # png reference-colours-png
 }
 cpu_ms() { awk '{print int($1 / 1000000)}' "/proc/$1/schedstat"; }  # its processor time
 
+# One window, made 1400 x 950 and then 800 x 600.
+spawn "$vibe" --backend=window --data="$data"
+pid=${x_pids[-1]}
+wid=$(window_of name '^Vibe$') || { echo "FAIL - the window backend opened no window"; exit 1; }
+first=1
 for size in 1400x950 800x600; do
   W=${size%x*} H=${size#*x}
   # The frame's size at 4:3 in the window.
   fw=$W fh=$((W * 3 / 4))
   [ $fh -gt $H ] && fh=$H fw=$((H * 4 / 3))
-  spawn "$vibe" --backend=window --data="$data"
-  pid=${x_pids[-1]}
-  wid=$(window_of name '^Vibe$') || { check "window $size: it opens" false; continue; }
   xdotool windowmove "$wid" 0 0 windowsize "$wid" "$W" "$H"
   xdotool windowfocus --sync "$wid" 2> /dev/null
   # The text screen is 640 x 400 in the middle of the 640 x 480 frame.
   box=""
   check "window $size: the text screen fills it at its aspect (${fw}x$((fh * 400 / 480)) wanted)" \
-    poll 10 fills "$fw" "$((fh * 400 / 480))"
+    poll 15 fills "$fw" "$((fh * 400 / 480))"
   echo "  text screen at $box"
-  xdotool key --delay 150 Escape Escape Right Right Return Return Return Down Return Escape Escape \
-    Right Right Return r Return
+  if [ $first = 1 ]; then
+    xdotool key --delay 150 Escape Escape Right Right Return Return Return Down Return Escape Escape \
+      Right Right Return r Return
+    first=0
+  else
+    xdotool key --delay 150 e Return  # a picture ends on the main bar
+  fi
   xdotool key --delay 300 g Return
   check "window $size: the picture fills it at its aspect (${fw}x$fh wanted)" poll 15 fills "$fw" "$fh"
   echo "  picture at $box"
@@ -66,13 +73,12 @@ for size in 1400x950 800x600; do
   sleep 3  # the span measured
   t1=$(cpu_ms "$pid")
   check "window $size: idle at the picture ($((t1 - t0)) ms in 3 s)" test $((t1 - t0)) -lt 30
+  [ -n "${KEEP:-}" ] && cp shot.png "$KEEP/window-$size.png"
   xdotool key space
   poll 10 fills "$fw" "$((fh * 400 / 480))"
   t0=$(cpu_ms "$pid")
   sleep 3
   t1=$(cpu_ms "$pid")
   check "window $size: idle at the menu ($((t1 - t0)) ms in 3 s)" test $((t1 - t0)) -lt 30
-  kill "$pid"
-  [ -n "${KEEP:-}" ] && cp shot.png "$KEEP/window-$size.png"
 done
 exit $fail
