@@ -47,10 +47,12 @@ test-sanitize:
 	cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
 
 # The fresh-machine check (by hand, as root): a minimal Debian root with nothing but make runs `make test` on a
-# clone of the committed main (or BRANCH=name); it reports what the run installed and the test summary.
+# clone of the committed main (or BRANCH=name; FRESH_TARGETS="web test" for the browser build as well); it
+# reports what the run installed and the test summary.
 BRANCH ?= main
+FRESH_TARGETS ?= test
 test-fresh:
-	tools/test_fresh.sh $(BRANCH)
+	tools/test_fresh.sh $(BRANCH) $(FRESH_TARGETS)
 
 # libFuzzer binaries (clang) in build-fuzz/tests/fuzz/: run one by hand, e.g.
 #   mkdir -p /tmp/new; build-fuzz/tests/fuzz/fuzz_term_keys -max_total_time=600 /tmp/new tests/fuzz/corpus/term_keys
@@ -63,7 +65,7 @@ fuzz:
 # The program as a web page in build-web/site/ (README: serving it); once
 # built, make test runs its browser tests too.
 web:
-	$(MAKE) deps PKGS="emscripten chromium nodejs dpkg-dev"
+	$(MAKE) deps EXTRA_PKGS="emscripten chromium nodejs dpkg-dev"
 	command -v npm >/dev/null || $(MAKE) deps PKGS=npm
 	JOBS=$(JOBS) tools/web/build.sh build-web
 

@@ -99,4 +99,8 @@ int plot_pause();
 // so that a picture can add what an export must carry (its legend).
 extern void (*plot_export_hook)(int before);
 extern int16_t plot_skip_pauses;  // 1: pauses return at once (pictures drawn without a screen)
-extern int16_t plot_demo_cycles;  // pause cycles counted while a demo plays
+extern int16_t plot_demo_cycles;
+// The next key, if one is to be taken now: a waiting key; while a demo
+// plays (it always has one), its next key every `every` calls, counted in
+// cycles, so that a moving picture moves between the demo's keys.
+bool paced_key(int& key, int16_t& cycles, int every);  // pause cycles counted while a demo plays

@@ -17,15 +17,10 @@
 int16_t plot_demo_cycles = 0;
 int16_t plot_skip_pauses = 0;
 
-namespace {
-bool pointer_driven() { return mouse_present && !demo_playing; }
-
-// A pause cycle's look for a key: during demo playback every third cycle
-// takes the next recorded key, so that a played picture stays a moment.
-bool take_key(int& key) {
+bool paced_key(int& key, int16_t& cycles, int every) {
   if (demo_playing) {
-    if (++plot_demo_cycles <= 2) return false;
-    plot_demo_cycles = 0;
+    if (++cycles < every) return false;
+    cycles = 0;
     key = key_get();
     return true;
   }
@@ -33,6 +28,13 @@ bool take_key(int& key) {
   key = key_get();
   return true;
 }
+
+namespace {
+bool pointer_driven() { return mouse_present && !demo_playing; }
+
+// A pause cycle's look for a key: during demo playback every third cycle
+// takes the next recorded key, so that a played picture stays a moment.
+bool take_key(int& key) { return paced_key(key, plot_demo_cycles, 3); }
 
 // A blink phase of the pause; a key typed meanwhile ends it at once. A
 // played demo keeps the whole phases: its keys come by the cycle count.

@@ -26,6 +26,11 @@ int run_dynamics(menu_rec*) {
   return MR_REDRAW;
 }
 
+int modes_item(menu_rec*) {
+  modes_show();
+  return MR_REDRAW;
+}
+
 int motion_item(menu_rec*) {
   motion_view();
   return MR_REDRAW;
@@ -104,6 +109,10 @@ void eigens_menu(menu_rec* m) {
        "    Упорядочить корни по формам колебаний: кривая следует одной форме"_cp,
        "Eigens\\Track"},
       nullptr, writable(track_item, sizeof track_item, track_texts[eigen_track_modes != 0]));
+  menu_add_def(m, {"Modes\0Формы колебаний"_cp, 'm', modes_item,
+                   "    The Shape of Each Mode at a Point: Bars, Amplitudes, Phases.\0"
+                   "    Форма каждого колебания в точке: столбики, амплитуды, фазы."_cp,
+                   "Eigens\\Modes", pf});
 }
 
 void harmonics_menu(menu_rec* m) {

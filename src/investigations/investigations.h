@@ -36,6 +36,8 @@ extern double mode_store_im[MAX_CURVE_SETS][MAX_POINTS][9];
 // previous point's (largest modal assurance criterion), so a curve follows
 // one mode through a crossing; 0: the order of the frequencies.
 extern int16_t eigen_track_modes;
+// The Eigens results item "Modes": each mode's shape at a point. -> 0
+int modes_show();
 // -> 0
 int harm_run();
 // The sum of the error counts of the integration.

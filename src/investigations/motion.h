@@ -13,7 +13,7 @@ struct Motion {
   int n = 1;
   int source = MOTION_DYNAMICS;
   int mode = 0;              // MOTION_MODE: which one
-  double amp[3] = {1, 1, 1};  // MOTION_MODES: the amplitude of each mode (of 0.5)
+  double amp[3] = {0.5, 0.5, 0.5};  // MOTION_MODES: each mode's amplitude (times 0.5)
   double t0 = 0, t1 = 1;      // the time range, played in a loop
   // Table sources: the times and the coordinates of each row (n per row).
   std::vector<double> times, x;

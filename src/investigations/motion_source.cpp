@@ -69,8 +69,16 @@ bool modal_setup(Motion& m) {
   std::copy(point_mode_re, point_mode_re + n * n, m.phre);
   std::copy(point_mode_im, point_mode_im + n * n, m.phim);
   m.t0 = 0;
-  // Three periods of the slowest oscillating mode (or 10 time units).
+  // Three periods of the slowest oscillating mode (or 10 time units); a mix
+  // of close frequencies plays a whole beat, 2 pi over their difference
+  // (at most a minute).
   m.t1 = slowest > 0 ? 3 * 2 * M_PI / slowest : 10.0;
+  if (m.source == MOTION_MODES)
+    for (int a = 0; a < n; ++a)
+      for (int b = a + 1; b < n; ++b) {
+        const double gap = std::fabs(m.lim[a] - m.lim[b]);
+        if (gap > 0 && m.lim[a] > 0 && m.lim[b] > 0) m.t1 = std::max(m.t1, std::min(2 * M_PI / gap, 60.0));
+      }
   return true;
 }
 

@@ -49,6 +49,10 @@ bool next_source(Motion& m, int from_source, int from_mode) {
 // S and the letter on the same key of a Russian layout.
 bool source_key(int k) { return k == 's' || k == 'S' || k == 0xEB || k == 0x9B; }
 
+// A played lesson gives its next key after this many frames, so that the
+// view moves between the lesson's keys (a lesson always has a key ready).
+constexpr int kDemoFrames = 100;
+
 void wrap(const Motion& m, double& t) {
   if (t > m.t1 || t < m.t0) t = m.t0;
 }
@@ -68,6 +72,7 @@ int motion_view() {
   double t = m.t0, speed = 1, base_t = t;
   int64_t base_ms = plat_ticks_ms();
   bool playing = true;
+  int16_t demo_frames = 0;
   auto rebase = [&] {
     base_t = t;
     base_ms = plat_ticks_ms();
@@ -75,11 +80,13 @@ int motion_view() {
   for (;;) {
     motion_render(m, t, playing, speed);
     plat_graphics_present();
-    const bool got = playing ? time_wait_key(kFrameHundredths) : true;
-    while (!playing && !key_ready() && !plat_close_requested) time_wait_key(50);  // sleeps
+    if (demo_playing) time_wait(kFrameHundredths);
+    else if (playing) time_wait_key(kFrameHundredths);
+    else
+      while (!key_ready() && !plat_close_requested) time_wait_key(50);  // sleeps until a key
     if (plat_close_requested) break;
-    if (got && key_ready()) {
-      const int k = key_get();
+    int k = 0;
+    if (paced_key(k, demo_frames, kDemoFrames)) {
       if (k == key::esc) break;
       if (k == ' ') playing = !playing;
       else if (k == '+' || k == '=') speed = std::min(speed * 2, 16.0);

@@ -19,6 +19,7 @@ const char* const title_control = "Control\0Управление"_cp;
 
 const char* const text_graphics = "Graphics\0Графика"_cp;
 const char* const text_save_pictures = "SavePictures...\0Сохранить картинки..."_cp;
+const char* const text_modes = "Modes\0Формы колебаний"_cp;  // Eigens only
 const char* const text_save_plot = "Save    (PLOT Format)\0Запись  (PLOT Format)"_cp;
 
 const char* const friction_on = "Friction      ON  \0Трение        ВКЛ."_cp;
@@ -81,6 +82,7 @@ void results_clear() {
     enable(investigation_menu(k), text_graphics, false);
     enable(investigation_menu(k), text_save_pictures, false);
   }
+  enable(investigation_menu(INV_EIGENS), text_modes, false);
   enable(problem_menu_graphics(), text_save_plot, false);
 }
 
@@ -90,5 +92,6 @@ void results_set(int investigation) {
   cur_problem->results_ready[investigation] = 1;
   enable(investigation_menu(investigation), text_graphics, true);
   enable(investigation_menu(investigation), text_save_pictures, true);
+  if (investigation == INV_EIGENS) enable(investigation_menu(INV_EIGENS), text_modes, true);
   enable(problem_menu_graphics(), text_save_plot, true);
 }

@@ -30,6 +30,8 @@ declare -a lessons=(
   "7|ru|БИЕНИЯ: ДВА СВЯЗАННЫХ МАЯТНИКА|5.43292|Изучение линейных колебаний"
   "8|en|DAMPING, MEASURED THREE WAYS|0.994359|Study Linear Vibrations"
   "8|ru|ЗАТУХАНИЕ, ИЗМЕРЕННОЕ ТРЕМЯ|0.997184|Изучение линейных колебаний"
+  "9|en|MODES YOU CAN SEE|5.43292|Study Linear Vibrations"
+  "9|ru|ФОРМЫ, КОТОРЫЕ ВИДНО|5.43292|Изучение линейных колебаний"
 )
 for entry in "${lessons[@]}"; do
   IFS='|' read -r n lang window screen bar <<< "$entry"

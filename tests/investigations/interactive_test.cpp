@@ -236,7 +236,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   menu_rec* h = menu_create(4, 40, "Harmonics", "Harmonics", "STDVERT");
   menu_rec* d = menu_create(4, 47, "Dynamics", "Dynamics", "STDVERT");
   investigation_items(e, h, d);
-  EXPECT_EQ(e->count, 7);
+  EXPECT_EQ(e->count, 8);
   EXPECT_EQ(h->count, 8);
   EXPECT_EQ(d->count, 9);
   struct Expect {
@@ -249,7 +249,7 @@ TEST_F(Interactive, MenuItemsOfTheThreeInvestigations) {
   const Expect items[] = {
       {e, 0, "Parameters...", 'p', "Eigens\\Parametr"}, {e, 1, "Run", 'r', "Eigens\\Run"},
       {e, 5, "Real+Image  ", 'o', "Eigens\\Mode"},
-      {e, 6, "Follow Modes: Off", 'f', "Eigens\\Track"},  {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
+      {e, 6, "Follow Modes: Off", 'f', "Eigens\\Track"},  {e, 7, "Modes", 'm', "Eigens\\Modes"},  {h, 5, "Real+Image  ", 'a', "Harm\\Mode"},
       {h, 6, "Eigen Values", 'e', "_Eigens"},           {h, 7, "Resonances", 'n', "Harm\\Resonances"},
       {d, 4, "SavePictures...", 's', "Dyna\\Save"},
       {d, 5, "[X] & [DX/DT] ", 'o', "Dyna\\Mode"},      {d, 8, "Motion", 'm', "Dyna\\Motion"},      {d, 6, "Argument is TIME", 'a', "Dyna\\Argument"},

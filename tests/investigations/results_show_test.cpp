@@ -19,6 +19,7 @@
 #include "graphics/curve_legend.h"
 #include "graphics/plot.h"
 #include "graphics/screen_image.h"
+#include "investigations/investigations.h"
 #include "investigations/results_display.h"
 #include "investigations/picture_texts.h"
 #include "numeric/dyn_system.h"
@@ -669,5 +670,27 @@ TEST(ParameterRows, FitTheirColumnForAnyValue) {
   EXPECT_STREQ(line, " g    = 9.8100e+20");
   picture_parameter_line(line, sizeof line, " g   ", 9.81, 18);
   EXPECT_STREQ(line, " g    = 9.810000");
+}
+// "Modes": each mode's shape at the chosen point as signed bars with its
+// figures; Right goes to the next point.
+TEST_F(ResultsShow, ModesShowsTheShapesOfThePoint) {
+  fill_results(1, 2, 1);
+  cur_problem->points[1] = 3;
+  for (int k = 0; k < 3; ++k) {
+    // Mode 1 (1, 1); mode 2 (1, -0.5) at point 1, (1, -0.25) elsewhere.
+    const double re[4] = {1, 1, 1, k == 1 ? -0.5 : -0.25}, im[4] = {0, 0, 0, 0};
+    std::copy(re, re + 4, mode_store_re[0][k]);
+    std::copy(im, im + 4, mode_store_im[0][k]);
+  }
+  keys({key::right, key::esc});
+  EXPECT_EQ(modes_show(), 0);
+  EXPECT_TRUE(drawn_text("point 2 of 3"));
+  EXPECT_TRUE(drawn_text("a2 = 0.5000"));
+  EXPECT_TRUE(drawn_text("p2 = +3.1416"));
+  // The second mode's second bar hangs 60 pixels (half of 120) below the zero line.
+  bool hanging = false;
+  for (const GrOp& op : display_list::ops())
+    if (op.kind == GrOp::fill && op.box.y1 == 250 && op.box.y2 == 310 && op.box.x1 > 320) hanging = true;
+  EXPECT_TRUE(hanging);
 }
 }  // namespace
