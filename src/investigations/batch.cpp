@@ -304,6 +304,11 @@ int batch_main(const BatchOptions& batch) {
   if (status == 0 && format == "npy" && out_file(batch).empty())
     status = complain("--format=npy needs --out=FILE (its header holds the row count, written "
                       "at the end)");
+  struct stat out_stat {};
+  if (status == 0 && format == "npy" && ::stat(out_file(batch).c_str(), &out_stat) == 0 &&
+      (S_ISFIFO(out_stat.st_mode) || S_ISSOCK(out_stat.st_mode)))
+    status = complain("--format=npy needs a file it can write the header into again; '" +
+                      out_file(batch) + "' is a pipe");
   if (status == 0 && !batch_blocks_begin(k, batch_points, error)) status = complain(error);
   if (status == 0) {
     // The matrix test's window, should it appear, is left with "OK".

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Result pictures drawn into the cells of a terminal without images (tmux),
 # as a user sees them (capture-pane -e keeps the colours): every text
-# readable, nothing asked of the terminal that it shows as a title, and a
-# blinking pause that sends only what changes.
+# readable, the prompt kept, nothing asked of the terminal that it shows as a
+# title, and a blinking pause that sends only what changes.
 # Usage: tmux_pictures.sh VIBE DATA_DIR   (exit 77 when tmux is missing)
 set -u
 source "$(dirname "$0")/e2e_lib.sh" "$1" "$2"
@@ -51,6 +51,8 @@ for size in 80x25 100x30 160x50; do
     check "tmux $size: the Dynamics picture with E" false
     continue
   fi
+  # The prompt wins over the axis unit label pushed into its row at 80 x 25.
+  check "tmux $size: the prompt shows" on_screen "Press Any KEY"
   "${T[@]}" capture-pane -e -p -t p$session > "pic-$size.ansi"
   check "tmux $size: no text drawn in its own background colour" cells unreadable "pic-$size.ansi"
 done

@@ -2,6 +2,8 @@
 // reads back to the same double, and the .npy file holding the same values
 // bit for bit (read here byte by byte, as numpy.load reads it).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -155,6 +157,16 @@ TEST(BatchFormat, NpyRefusedWhereItCannotBeWritten) {
   EXPECT_EQ(batch_main(b), 2);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("--format=npy needs --out=FILE"),
             std::string::npos);
+  const std::string fifo = ::testing::TempDir() + "npy_fifo_" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  BatchOptions piped;
+  ASSERT_TRUE(batch_option("--batch=eigens", piped));
+  ASSERT_TRUE(batch_option("--format=npy", piped));
+  ASSERT_TRUE(batch_option("--out=" + fifo, piped));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(batch_main(piped), 2);  // refused before the pipe is opened: no hang
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("is a pipe"), std::string::npos);
+  std::remove(fifo.c_str());
   for (const char* table : {"resonances", "modes"}) {
     const BatchResult r = run_batch(table, {"--format=npy"});
     EXPECT_EQ(r.status, 2);

@@ -171,3 +171,36 @@ TEST(TermCells, TextsStandOnThePanelTheyAreDrawnIn) {
     EXPECT_GT(letters, 100) << cols << "x" << rows;
   }
 }
+
+// The bottom of a result picture at 80 x 25: the x-axis digits, the axis
+// unit label just below them (one cell row holds both, so it moves down a
+// row) and the prompt of the status panel in the last row. The prompt
+// stays, whichever is drawn first; so do the digits.
+TEST(TermCells, APromptWinsOverALabelMovedIntoItsRow) {
+  for (bool prompt_first : {false, true}) {
+    SCOPED_TRACE(prompt_first ? "prompt first" : "label first");
+    gr_init();
+    gr_set_color(15);
+    gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+    // Where a Dynamics picture has them.
+    // Where a Dynamics picture has them, each on its panel.
+    gr_set_fill_style(GR_SOLID_FILL, 7);
+    gr_bar(0, 0, 639, 461);
+    auto prompt = [] {
+      gr_set_fill_style(GR_SOLID_FILL, 15);
+      gr_bar(432, 462, 639, 479);
+      gr_set_color(0);
+      gr_out_text_xy(437, 466, "  Press Any KEY");
+      gr_set_color(15);
+    };
+    if (prompt_first) prompt();
+    gr_out_text_xy(386, 444, "40");
+    gr_out_text_xy(438, 444, "45");
+    gr_out_text_xy(438, 454, "*E-1");
+    if (!prompt_first) prompt();
+    CellPicture p = cells_now(80, 25);
+    EXPECT_NE(row_text(p, 24).find("Press Any KEY"), std::string::npos) << row_text(p, 24);
+    EXPECT_NE(row_text(p, 23).find("45"), std::string::npos) << row_text(p, 23);
+    EXPECT_NE(row_text(p, 23).find("40"), std::string::npos) << row_text(p, 23);
+  }
+}

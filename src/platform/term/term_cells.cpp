@@ -108,6 +108,8 @@ struct TextLayer {
   std::vector<PictureCell> ink;  // the cells without any text
   std::vector<int> owner;        // the text op on each cell, -1 none
   const std::vector<GrOp>* ops;
+  std::vector<bool> moved;       // by op: placed below its own row
+  std::vector<int> panel_of;     // by op: the fill it stands on
 
   template <class F>
   void each_cell(const TextSpan& s, int drow, const GrOp& op, F f) {
@@ -116,10 +118,23 @@ struct TextLayer {
       if (cell_in_clip(g, c, r, op.clip)) f(k, std::size_t(r) * p.cols + c);
     }
   }
+  // Free cells for the text moved down by drow rows; a row below the
+  // screen is no room.
   bool free_at(const TextSpan& s, int drow, const GrOp& op) {
+    if (s.drow == 0 && s.row + drow >= p.rows) return false;
     bool free = true;
     each_cell(s, drow, op, [&](int, std::size_t i) { free = free && owner[i] < 0; });
     return free;
+  }
+  // Taken at its own place only by texts of other panels that were moved
+  // there. Lines of one list keep their order instead.
+  bool only_strangers_at(const TextSpan& s, const GrOp& op, int panel) {
+    bool only = true;
+    each_cell(s, 0, op, [&](int, std::size_t i) {
+      int o = owner[i];
+      only = only && (o < 0 || (moved[std::size_t(o)] && panel_of[std::size_t(o)] != panel));
+    });
+    return only;
   }
   // Drawn over an older text in the pixels too: that one is replaced.
   bool covers_a_text(const TextSpan& s, const GrOp& op) {
@@ -137,40 +152,47 @@ struct TextLayer {
     for (std::size_t i = 0; i < owner.size(); ++i)
       if (owner[i] == id) owner[i] = -1, p.cells[i] = ink[i];
   }
-  // The colour of the panel a text is drawn in: the last fill before it
-  // under the middle of its box (a later fill would have dropped the text);
-  // -1 when it stands on no fill.
+  // The panel a text is drawn in: the last fill before it under the middle
+  // of its box (a later fill would have dropped the text), as its index in
+  // the list; -1 when it stands on no fill.
   int panel_under(const GrOp& op, int id) const {
     int x = (op.box.x1 + op.box.x2) / 2, y = (op.box.y1 + op.box.y2) / 2;
     for (int k = id - 1; k >= 0; --k) {
       const GrOp& f = (*ops)[std::size_t(k)];
       if (f.kind == GrOp::fill && f.box.x1 <= x && x <= f.box.x2 && f.box.y1 <= y && y <= f.box.y2)
-        return f.color & 15;
+        return k;
     }
     return -1;
   }
   // Lines of a list drawn closer than a cell row flow down into the free
-  // rows below; a text that still finds its cells taken replaces the older.
-  // Its cells take the panel's colour behind it: a cell wholly under text
-  // boxes has no pixel of its own to take one from.
+  // rows below. A text at its own place wins over texts of other panels
+  // moved there (a prompt over an axis label pushed into its row); one that
+  // finds no room
+  // replaces the texts it is drawn over, and is left out when it would
+  // only push others away. Its cells take the panel's colour behind it: a
+  // cell wholly under text boxes has no pixel of its own to take one from.
   void place(const GrOp& op, int id, const uint32_t* rgb) {
     TextSpan s = text_span(g, op);
     if (s.first > s.last) return;
     int drow = 0;
-    if (s.drow == 0 && !covers_a_text(s, op))
+    const int panel = panel_under(op, id);
+    bool over = covers_a_text(s, op);
+    if (s.drow == 0 && !over && !only_strangers_at(s, op, panel)) {
       while (drow < max_flow && !free_at(s, drow, op)) ++drow;
-    if (!free_at(s, drow, op)) drow = 0;
+      if (drow == max_flow) return;
+    }
     each_cell(s, drow, op, [&](int, std::size_t i) {
       if (owner[i] >= 0 && owner[i] != id) evict(owner[i]);
     });
-    int panel = panel_under(op, id);
     each_cell(s, drow, op, [&](int k, std::size_t i) {
       unsigned char ch = static_cast<unsigned char>(op.chars[k]);
       p.cells[i].glyph = ch < 32 ? U' ' : cp866::to_unicode(ch);
       p.cells[i].fg = rgb[op.color & 15];
-      if (panel >= 0) p.cells[i].bg = rgb[panel];
+      if (panel >= 0) p.cells[i].bg = rgb[(*ops)[std::size_t(panel)].color & 15];
       owner[i] = id;
     });
+    moved[std::size_t(id)] = drow > 0;
+    panel_of[std::size_t(id)] = panel;
   }
   static constexpr int max_flow = 12;
 };
@@ -204,7 +226,8 @@ CellPicture picture_cells(const uint8_t* pixels, const uint32_t* rgb, const std:
       cell.glyph = ink.dots ? char32_t(0x2800 + ink.dots) : U' ';
     }
   p.cells = p.ink;
-  TextLayer texts{p, g, p.ink, std::vector<int>(p.cells.size(), -1), &ops};
+  TextLayer texts{p, g, p.ink, std::vector<int>(p.cells.size(), -1), &ops,
+                  std::vector<bool>(ops.size(), false), std::vector<int>(ops.size(), -1)};
   for (std::size_t i = 0; i < ops.size(); ++i)
     if (ops[i].kind == GrOp::text && on_screen(ops[i].box)) texts.place(ops[i], int(i), rgb);
   return p;
