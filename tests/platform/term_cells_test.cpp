@@ -204,3 +204,21 @@ TEST(TermCells, APromptWinsOverALabelMovedIntoItsRow) {
     EXPECT_NE(row_text(p, 23).find("40"), std::string::npos) << row_text(p, 23);
   }
 }
+
+// A window drawn over a picture (a lesson's explanation) hides the part of
+// an axis digit it covers, even where the digit's box sticks out of it: no
+// stray digit stands before the window's first word.
+TEST(TermCells, AWindowHidesTheTextsItCovers) {
+  gr_init();
+  gr_set_color(15);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  gr_out_text_xy(40, 336, "5");
+  gr_set_fill_style(GR_SOLID_FILL, 1);
+  gr_bar(42, 326, 600, 420);  // the window, over most of the digit
+  gr_set_color(14);
+  gr_out_text_xy(56, 336, "argument");
+  CellPicture p = cells_now(80, 25);
+  int row = 17;  // (336 + 343) / 2 at 19.2 pixels a row
+  EXPECT_EQ(row_text(p, row).find('5'), std::string::npos) << row_text(p, row);
+  EXPECT_NE(row_text(p, row).find("argument"), std::string::npos) << row_text(p, row);
+}
