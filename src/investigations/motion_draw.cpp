@@ -70,7 +70,7 @@ const double* P() { return cur_problem->Par_Value; }
 // Two pendulums on a ceiling joined by a spring at S1 and S2 along the rods.
 void two_pendulums(const double* x) {
   const double L1 = P()[1], S1 = P()[2], L2 = P()[4], S2 = P()[5], L0 = P()[6];
-  const double scale = std::min(250.0 / std::max({L1, L2, 1e-9}), 220.0 / std::max(L0, 1e-9));
+  const double scale = std::min(210.0 / std::max({L1, L2, 1e-9}), 180.0 / std::max(L0, 1e-9));
   const Point a{200 - L0 * scale / 2, 70}, b{200 + L0 * scale / 2, 70};
   ceiling(int(a.x) - 30, int(b.x) + 30, 70);
   spring(swing(a, x[0], S1 * scale).x, swing(a, x[0], S1 * scale).y, swing(b, x[1], S2 * scale).x,

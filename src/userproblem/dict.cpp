@@ -44,10 +44,12 @@ bool grow(dict_rec* dict) {
   return true;
 }
 
-// The number at the start of a text as the classic "%lf" conversion reads it:
-// blanks, a sign, digits with an optional point, an optional exponent. Names
-// such as "inf" or "nan" and hexadecimal forms are not numbers here.
-bool leading_number(const char* text, double& value) {
+// A text that is a number as the classic "%lf" conversion reads one: blanks,
+// a sign, digits with an optional point, an optional exponent, and nothing
+// after it but blanks. Names such as "inf" or "nan" and hexadecimal forms are
+// not numbers here; neither is "2^3" or "2k": taking their leading 2 would
+// give a wrong value without a word (there is no power operator).
+bool whole_number(const char* text, double& value) {
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
   const char* start = p;
@@ -67,7 +69,10 @@ bool leading_number(const char* text, double& value) {
       while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
     }
   }
-  value = std::strtod(std::string(start, p).c_str(), nullptr);
+  const char* end = p;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p) return false;
+  value = std::strtod(std::string(start, end).c_str(), nullptr);
   return true;
 }
 }  // namespace
@@ -172,7 +177,7 @@ double* dict_lookup(const char* text, int16_t& dict_number, int16_t& index) {
   }
   double value = 0.0;
   dict_rec* constants = dict_table[DICT_CONSTANTS];
-  if (leading_number(text, value) && dict_set(constants, text, value) == 0) {
+  if (whole_number(text, value) && dict_set(constants, text, value) == 0) {
     dict_number = DICT_CONSTANTS;
     index = int16_t(constants->count - 1);
     return &constants->values[index];

@@ -1,7 +1,7 @@
 // Batch options as typed on a command line, one per input line, through the
 // option parser and, when accepted, a whole run: it must end with status 0 or
 // 2 (a message), never crash or hang. Options that write files (--out,
-// --picture) and ranges of more than 1000 points are left out.
+// --picture, --frames) and ranges of more than 1000 points are left out.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(from, end - from);
     from = end + 1;
-    if (line.rfind("--out", 0) == 0 || line.rfind("--picture", 0) == 0 || too_many_points(line))
+    if (line.rfind("--out", 0) == 0 || line.rfind("--picture", 0) == 0 ||
+        line.rfind("--frames", 0) == 0 || too_many_points(line))
       continue;
     batch_option(line, batch);
   }

@@ -128,20 +128,21 @@ TEST_F(Dictionaries, NumberLiteralsBecomeConstantsOnce) {
     const char* text;
     double value;
   };
-  const Case cases[] = {{"2.5", 2.5}, {"-4", -4.0}, {".5e1", 5.0}, {"1e3x", 1000.0}, {"7.", 7.0},
-                        {"12abc", 12.0}};
+  const Case cases[] = {{"2.5", 2.5}, {"-4", -4.0}, {".5e1", 5.0}, {"7.", 7.0}};
   for (const Case& c : cases) {
     EXPECT_EQ(lookup(c.text, d, i), c.value) << c.text;
     EXPECT_EQ(d, DICT_CONSTANTS);
     EXPECT_STREQ(dict_table[DICT_CONSTANTS]->names[i], c.text);
   }
-  EXPECT_EQ(dict_table[DICT_CONSTANTS]->count, 15);  // 8 + "3" + six more
+  EXPECT_EQ(dict_table[DICT_CONSTANTS]->count, 13);  // 8 + "3" + four more
   EXPECT_EQ(lex_errno, 0);
 }
 
 TEST_F(Dictionaries, UnknownNamesSetErrorOne) {
   int16_t d = -1, i = -1;
-  const char* cases[] = {"foo", "inf", "nan", ".", "-", "e5"};
+  // A number followed by anything is no number (it was its leading part: 12abc
+  // gave 12, 2^3 gave 2).
+  const char* cases[] = {"foo", "inf", "nan", ".", "-", "e5", "1e3x", "12abc", "2^3", "1e"};
   for (const char* text : cases) {
     lex_error_clear();
     EXPECT_EQ(dict_lookup(text, d, i), nullptr) << text;

@@ -96,7 +96,6 @@ TEST_F(GenC, NamesAndTextsThatCIsNotGivenAreRefused) {
       {"sqrt", "m1", "parameter <sqrt>"},
       {nullptr, "1=2", "constant <1>"},
       {nullptr, "M_PI=2", "constant <M_PI>"},
-      {nullptr, "2abc*m1", "<2abc> is no C number"},
       {nullptr, "m1+mode=3", "<mode> is taken"},
   };
   for (const auto& c : cases) {

@@ -105,6 +105,15 @@ TEST_F(Lex, TableOfTextsValuesAndErrors) {
       {"1E+2-1", 0, 99, 0},
       {"M_PI/2", 0, M_PI / 2, 0},
       {"-(x)", 0, -3, 0},
+      // A number is the whole operand: 2^3 is no power (there is no such
+      // operator) and 2k no product; both would silently have been 2.
+      {"2^3+5", LEX_UNKNOWN_IDENTIFIER, 0, 0},
+      {"x^2", LEX_UNKNOWN_IDENTIFIER, 0, 0},
+      {"2k1", LEX_UNKNOWN_IDENTIFIER, 0, 0},
+      {"1e", LEX_UNKNOWN_IDENTIFIER, 0, 0},
+      {"1.5.2", LEX_UNKNOWN_IDENTIFIER, 0, 0},
+      {".5*2", 0, 1, 0},
+      {"3.*2", 0, 6, 0},
   };
   for (const Case& c : cases) {
     double v = NAN;

@@ -185,6 +185,8 @@ async function main() {
     }
     for (const c of webOnly) await playWebOnly(context, srv.base, c);
     await uploadAndReload(context, srv.base);
+    await linksAndSound(context, srv.base);
+    await mouseQuit(context, srv.base);
     await keyboardAndQuit(context, srv.base);
   } finally {
     await close();
@@ -236,6 +238,59 @@ async function uploadAndReload(context, base) {
   await pagePoll(page, () => vibePage.frames > 0, null, 30);
   const kept = await pageFile(page, '/home/web/Teacher.VAR');
   check('upload: the file is in the working directory after a reload', kept && kept.equals(bytes));
+  await page.close();
+}
+
+// A link per shipped lesson, in the page's language; with the sound switch
+// on, the signal tune of a finished Eigens run goes to WebAudio (and none
+// before it is switched on).
+async function linksAndSound(context, base) {
+  const page = await context.newPage();
+  await page.goto(`${base}/index.html?lang=en`);
+  await pagePoll(page, () => vibePage.frames > 2 && vibePage.keys.length === 0, null, 30);
+  const links = await page.evaluate(() => [...document.querySelectorAll('#lessons a')].map(a => a.getAttribute('href')));
+  const shipped = fs.readdirSync(data).filter(f => /^lesson\d+_en\.dem$/.test(f)).map(f => '?demo=' + f.slice(0, -4));
+  check(`lessons: a link for each of the ${shipped.length} shipped lessons`,
+        JSON.stringify(links.slice().sort()) === JSON.stringify(shipped.sort()), links.join(' '));
+  await page.waitForTimeout(2500);  // the title screen
+  const run = async () => {
+    for (const k of ['Escape', 'Escape', 'Escape', 'Alt+P', 'Enter', 'Enter', 'Enter', 'ArrowDown', 'Enter', 'Escape',
+                     'Escape', 'ArrowRight', 'ArrowRight', 'Enter', 'r', 'Enter']) {
+      await page.keyboard.press(k);
+      await page.waitForTimeout(120);
+    }
+    await page.waitForTimeout(2500);
+  };
+  await run();
+  check('sound: silent until switched on', !(await page.evaluate(() => vibePage.tonesPlayed)));
+  await page.click('#sound');
+  await page.keyboard.press('Escape');
+  await run();
+  const tones = await page.evaluate(() => vibePage.tonesPlayed || 0);
+  check('sound: a finished run plays its tune through WebAudio once switched on', tones > 0, `${tones} tones`);
+  await page.close();
+}
+
+// A click on the main bar's Quit (row 2, columns 72-75; the mouse counts
+// 8 x 8 cells, the text screen sits 40 pixels below the top of the 640 x 480
+// canvas) moves the bar there: Enter opens the exit window, Yes ends.
+async function mouseQuit(context, base) {
+  const page = await context.newPage();
+  await page.goto(`${base}/index.html?lang=en`);
+  await pagePoll(page, () => vibePage.frames > 2 && vibePage.keys.length === 0, null, 30);
+  await page.waitForTimeout(2500);  // the title screen
+  await page.keyboard.press('Escape');  // the problem choice closes; the bar stays English
+  await page.waitForTimeout(200);
+  const box = await page.locator('#screen').boundingBox();
+  const sx = box.width / 640, sy = box.height / 480;
+  await page.mouse.click(box.x + (73 * 8 + 4) * sx, box.y + (40 + 2 * 16 + 8) * sy);
+  await page.waitForTimeout(300);
+  if (shots) await page.screenshot({ path: path.join(shots, 'mouse-click.png') });
+  for (const k of ['Enter', 'ArrowRight', 'Enter']) {
+    await page.keyboard.press(k);
+    await page.waitForTimeout(200);
+  }
+  check('mouse: a click on Quit, Enter, Yes ends the session', await pagePoll(page, () => vibePage.finished, null, 20));
   await page.close();
 }
 

@@ -27,7 +27,15 @@ target_link_options(vibe PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   -sENVIRONMENT=web
   ${web_preload})
-add_custom_command(OUTPUT ${web_site}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${web_site}/index.html
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html)
-add_custom_target(web_page ALL DEPENDS ${web_site}/index.html)
+# The page, with a link per shipped lesson (those with an English and a
+# Russian file in data/).
+file(GLOB web_lesson_files RELATIVE ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/data/lesson*_en.dem)
+set(web_lessons "")
+foreach(f ${web_lesson_files})
+  string(REGEX REPLACE "_en\\.dem$" "" name ${f})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/data/${name}_ru.dem)
+    list(APPEND web_lessons "'${name}'")
+  endif()
+endforeach()
+list(JOIN web_lessons ", " VIBE_LESSONS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${web_site}/index.html @ONLY)
