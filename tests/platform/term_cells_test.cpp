@@ -2,6 +2,7 @@
 // and the display list itself.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/cp866.h"
@@ -221,4 +222,28 @@ TEST(TermCells, AWindowHidesTheTextsItCovers) {
   int row = 17;  // (336 + 343) / 2 at 19.2 pixels a row
   EXPECT_EQ(row_text(p, row).find('5'), std::string::npos) << row_text(p, row);
   EXPECT_NE(row_text(p, row).find("argument"), std::string::npos) << row_text(p, row);
+}
+
+// A side column longer than the rows of a small terminal (lines 8 pixels
+// apart, a cell row 19.2 pixels at 80 x 25): the lines that find no row
+// below go on in a second column to the left, so every line shows.
+TEST(TermCells, ALongSideColumnFlowsIntoASecondColumn) {
+  gr_init();
+  gr_set_color(15);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  const int lines = 36;
+  for (int i = 0; i < lines; ++i)
+    gr_out_text_xy(496, 40 + 8 * i, ("v" + std::to_string(100 + i) + " = 0.5").c_str());
+  CellPicture p = cells_now(80, 25);
+  std::string all;
+  for (int r = 0; r < 25; ++r) all += row_text(p, r) + "\n";
+  for (int i = 0; i < lines; ++i)
+    EXPECT_NE(all.find("v" + std::to_string(100 + i) + " = 0.5"), std::string::npos) << i << "\n" << all;
+  // Two columns, not more: every line starts at one of two places.
+  std::set<std::size_t> starts;
+  for (int r = 0; r < 25; ++r)
+    for (std::size_t at = row_text(p, r).find('v'); at != std::string::npos;
+         at = row_text(p, r).find('v', at + 1))
+      starts.insert(at);
+  EXPECT_EQ(starts.size(), 2u) << all;
 }

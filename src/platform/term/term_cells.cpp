@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstring>
 
 #include "platform/cp866.h"
@@ -192,9 +193,15 @@ struct TextLayer {
     int drow = 0;
     const int panel = panel_under(op, id);
     bool over = covers_a_text(s, op);
+    bool aside = false;
     if (s.drow == 0 && !over && !only_strangers_at(s, op, panel)) {
       while (drow < max_flow && !free_at(s, drow, op)) ++drow;
-      if (drow == max_flow) return;
+      if (drow == max_flow && !(aside = second_column(s, op, panel, drow))) return;
+    }
+    if (s.drow == 0 && !aside) {
+      List& l = lists[panel];
+      l.row = std::min(l.row, s.row + drow), l.col = std::min(l.col, s.col);
+      l.width = std::max(l.width, s.col + (s.last - s.first + 1) - l.col);
     }
     each_cell(s, drow, op, [&](int, std::size_t i) {
       if (owner[i] >= 0 && owner[i] != id) evict(owner[i]);
@@ -210,6 +217,28 @@ struct TextLayer {
     panel_of[std::size_t(id)] = panel;
   }
   static constexpr int max_flow = 12;
+
+  // The texts placed on one panel: their first row, first column and width.
+  struct List {
+    int row = 1 << 20, col = 1 << 20, width = 0;
+  };
+  std::map<int, List> lists;
+  // A list longer than the rows below it goes on in a second column to its
+  // left, from its first row down: s moves there and drow is set.
+  bool second_column(TextSpan& s, const GrOp& op, int panel, int& drow) {
+    auto it = lists.find(panel);
+    if (it == lists.end()) return false;
+    const List& l = it->second;
+    TextSpan t = s;
+    t.col = l.col - l.width - 1 + (s.col - l.col);
+    if (t.col < 0) return false;
+    for (int r = l.row; r < p.rows; ++r)
+      if (free_at(t, r - s.row, op)) {
+        s = t, drow = r - s.row;
+        return true;
+      }
+    return false;
+  }
 };
 }  // namespace
 
