@@ -163,11 +163,12 @@ int write_results(std::FILE* out, int k, const RowLayout& layout, int jobs, bool
   std::fwrite(header.data(), 1, header.size(), out);
   long rows = 0;
   int status = 0;
+  batch_sweep_threads = 0;
   for (;;) {
     if (modes) write_mode_rows(out);
     else rows += write_rows(out, k, layout);
     if (!batch_block_next()) break;
-    if (!modes && batch_sweep_applies(k, jobs)) {
+    if (!modes && batch_sweep_applies(k, layout, jobs)) {
       status = batch_sweep_rest(out, layout, k, jobs, rows);
       break;
     }

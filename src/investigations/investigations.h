@@ -27,6 +27,13 @@ int16_t eigen_point(double* p, double* q);
 // without friction, the complex ones of the first-order system with it.
 extern double point_mode_re[9], point_mode_im[9];
 
+// The start of a Dynamics curve set (its parameters applied): the roots of
+// the point into p, q (2n each) for the fastest period, then the first-order
+// form into aa, bb, cc (first_order.h). false when the set cannot run: a
+// mass matrix error, or "Too big step !" for `step` answered with Cancel
+// (both told).
+bool dyn_set_ready(double* p, double* q, double step);
+
 // 0, or 1 when the last curve set stopped on an error.
 int eigen_run();
 // The shapes of the Eigens results: set s, point k, as point_mode_re/im.
