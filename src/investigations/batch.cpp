@@ -291,6 +291,10 @@ int batch_main(const BatchOptions& batch) {
   kz_init(0);
   std::string error;
   int status = batch_setup(batch, k, error) ? 0 : complain(error);
+  // The shapes cost a point as much as its roots: only the modes table, the
+  // followed modes and the motion view use them.
+  eigen_point_shapes = int16_t(batch.investigation == "modes" || eigen_track_modes != 0 ||
+                               has_option(batch, "at") || has_option(batch, "frames"));
   if (status == 0 && batch_points > MAX_POINTS && !option_value(batch, "picture").empty())
     status = complain("--picture draws at most 100 points; --range asks for " +
                       std::to_string(batch_points));
@@ -333,5 +337,6 @@ int batch_main(const BatchOptions& batch) {
   inv_batch = 0;
   hard_error_hook = hook;
   eigen_track_modes = tracking;
+  eigen_point_shapes = 1;
   return status;
 }
