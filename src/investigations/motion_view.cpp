@@ -20,6 +20,7 @@
 
 namespace {
 constexpr int kFrameHundredths = 4;  // 25 frames per second
+constexpr int kFrameMs = 40;
 constexpr double kFrameSeconds = 0.04;  // a step
 
 // The next source that has something to play after `from`, in the order
@@ -78,10 +79,17 @@ int motion_view() {
     base_ms = plat_ticks_ms();
   };
   for (;;) {
+    // The next frame is due 40 ms after this one began, however long the
+    // drawing and the presenting took.
+    const int64_t due = plat_ticks_ms() + kFrameMs;
     motion_render(m, t, playing, speed);
     plat_graphics_present();
     if (demo_playing) time_wait(kFrameHundredths);
-    else if (playing) time_wait_key(kFrameHundredths);
+    else if (playing)
+      for (int64_t left; !key_ready() && (left = due - plat_ticks_ms()) > 0;) {
+        call_idle();
+        plat_wait_event(int(left));
+      }
     else
       while (!key_ready() && !plat_close_requested) time_wait_key(50);  // sleeps until a key
     if (plat_close_requested) break;
