@@ -164,11 +164,12 @@ int write_results(std::FILE* out, int k, const RowLayout& layout, int jobs, bool
   std::fwrite(header.data(), 1, header.size(), out);
   long rows = 0;
   int status = 0;
+  batch_sweep_threads = 0;
   for (;;) {
     if (modes) write_mode_rows(out);
     else rows += write_rows(out, k, layout);
     if (!batch_block_next()) break;
-    if (!modes && batch_sweep_applies(k, jobs)) {
+    if (!modes && batch_sweep_applies(k, layout, jobs)) {
       status = batch_sweep_rest(out, layout, k, jobs, rows);
       break;
     }
@@ -292,6 +293,10 @@ int batch_main(const BatchOptions& batch) {
   kz_init(0);
   std::string error;
   int status = batch_setup(batch, k, error) ? 0 : complain(error);
+  // The shapes cost a point as much as its roots: only the modes table, the
+  // followed modes and the motion view use them.
+  eigen_point_shapes = int16_t(batch.investigation == "modes" || eigen_track_modes != 0 ||
+                               has_option(batch, "at") || has_option(batch, "frames"));
   if (status == 0 && batch_points > MAX_POINTS && !option_value(batch, "picture").empty())
     status = complain("--picture draws at most 100 points; --range asks for " +
                       std::to_string(batch_points));
@@ -331,5 +336,6 @@ int batch_main(const BatchOptions& batch) {
   msg_unattended = attended;
   hard_error_hook = hook;
   eigen_track_modes = tracking;
+  eigen_point_shapes = 1;
   return status;
 }
