@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "investigations/investigations.h"
+#include "investigations/motion.h"
 #include "test_support.h"
 
 namespace {
@@ -318,6 +319,21 @@ TEST(Motion, FramesAndOptionChecks) {
   const BatchResult e = run_batch("eigens", {"--at=1", "--picture=x.svg"});
   EXPECT_EQ(e.status, 2);
   EXPECT_NE(e.errors.find("--at is an option of --batch=dynamics"), std::string::npos) << e.errors;
+}
+
+// The frames keep a 40 ms grid: a frame that wakes a little late (the
+// platform's wait, the drawing) does not push every later frame back, so
+// the view plays 25 frames in each second, not fewer.
+TEST(Motion, FrameClockKeepsItsGrid) {
+  int64_t due = 1000;
+  for (int k = 0; k < 250; ++k) due = motion_frame_due(due, due + 3);  // each 3 ms late
+  EXPECT_EQ(due, 1000 + 250 * 40);
+  // A key wakes the loop early: the extra frame keeps the one due.
+  EXPECT_EQ(motion_frame_due(2000, 1990), 2000);
+  // More than a frame behind (a pause, a slow frame): a fresh start from
+  // now, no burst of frames to catch up.
+  EXPECT_EQ(motion_frame_due(2000, 2100), 2140);
+  EXPECT_EQ(motion_frame_due(2000, 2040), 2080);
 }
 
 namespace {
