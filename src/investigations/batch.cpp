@@ -217,8 +217,11 @@ std::string option_value(const BatchOptions& batch, const char* name) {
   return found;
 }
 
-// --jobs, else the machine's cores (at most 8).
+// --jobs, else the machine's cores (at most 8). The motion view draws from
+// the result buffers of the last block, which only the block-by-block run
+// leaves there: with it the run stays on one thread.
 int jobs_of(const BatchOptions& batch) {
+  if (has_option(batch, "frames") || has_option(batch, "at")) return 1;
   const std::string jobs = option_value(batch, "jobs");
   return jobs.empty() ? batch_default_jobs() : std::stoi(jobs);  // checked by batch_setup
 }
