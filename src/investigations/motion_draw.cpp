@@ -303,3 +303,11 @@ void motion_render(const Motion& m, double t, bool playing, double speed) {
   curves(m, t);
   figures(m, t, x, playing, speed);
 }
+
+void motion_note(const char* note) {
+  gr_set_viewport(0, 0, GR_WIDTH - 1, GR_HEIGHT - 1, true);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  gr_set_fill_style(GR_SOLID_FILL, 0);
+  gr_bar(0, kBottom + 1, GR_WIDTH - 1, GR_HEIGHT - 1);
+  text(4, 466, note, kBob);
+}
