@@ -343,7 +343,7 @@ void final_pause(Picture& p, const std::string& file, bool exact) {
 
 Picture picture_of(int k) {
   const problem_rec& pr = *cur_problem;
-  Picture p{k, k, pr.points[k], false, 0, 0};
+  Picture p{k, k, pr.points[k], false, 0, 0, true, 0, {}};
   if (k == INV_HARMONICS && harm_mode > 2) p.kind = 4, p.polar = true;
   if (sol_first < 0 || sol_first >= pr.nstsv) sol_first = 0;
   if (sol_last != sol_first + 1) sol_last = int16_t(pr.nstsv);
@@ -391,7 +391,7 @@ int results_show(int k, int save) {
     return 0;
   }
   const int n = pr.nstsv;
-  Picture p{k, k, pr.points[k], false, 0, 0};
+  Picture p{k, k, pr.points[k], false, 0, 0, true, 0, {}};
   if (k == INV_HARMONICS && harm_mode > 2) p.kind = 4, p.polar = true;
   if (sol_first < 0 || sol_first >= n) sol_first = 0;
   if (sol_last != sol_first + 1) sol_last = int16_t(n);

@@ -103,8 +103,11 @@ int switches_between(const DynSystem& s, double a, double c, double* times) {
   int count = 0;
   for (double t : {0.0, s.Tick1, s.Tick2, s.Tick3})
     if (t > lo && t < hi) times[count++] = t;
-  if (c >= a) std::sort(times, times + count);
-  else std::sort(times, times + count, [](double p, double q) { return p > q; });
+  // Four at most: sorted in place by insertion, in the direction of travel.
+  const bool forward = c >= a;
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && (forward ? times[j] < times[j - 1] : times[j] > times[j - 1]); --j)
+      std::swap(times[j], times[j - 1]);
   return count;
 }
 }  // namespace

@@ -38,7 +38,7 @@ void scale(Complex* v, int count, int e) {
 
 bool harmonic_point(const HarmonicProblem& problem, double omega, Complex* x) {
   const int16_t n = problem.n;
-  Complex matrix[NUM_NMAX * NUM_NMAX], rhs[NUM_NMAX];
+  Complex matrix[NUM_NMAX * NUM_NMAX] = {}, rhs[NUM_NMAX] = {};
   int16_t row[NUM_NMAX], col[NUM_NMAX];
   for (int v = 0; v < n * n; ++v)
     matrix[v] = {problem.c[v] - omega * omega * problem.a[v],

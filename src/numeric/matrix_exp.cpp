@@ -104,7 +104,7 @@ constexpr double b13[] = {64764752532480000., 32382376266240000., 77717703038976
 // the powers a^0, a^2, a^4, ... in pw[0..m/2].
 void pade_low(int n, int m, const double* b, const double* a, const double (*pw)[NN], double* u,
               double* v) {
-  double odd[NN];
+  double odd[NN] = {};
   for (int i = 0; i < n * n; ++i) {
     double so = 0.0, se = 0.0;
     for (int j = 0; 2 * j <= m; ++j) {
@@ -121,7 +121,7 @@ void pade_low(int n, int m, const double* b, const double* a, const double (*pw)
 void pade13(int n, const double* a, const double* p2, const double* p4, const double* p6,
             double* u, double* v) {
   const double* b = b13;
-  double t[NN], w[NN];
+  double t[NN] = {}, w[NN] = {};
   for (int i = 0; i < n * n; ++i) t[i] = b[13] * p6[i] + b[11] * p4[i] + b[9] * p2[i];
   mul(n, p6, t, w);
   for (int i = 0; i < n * n; ++i) {
@@ -190,7 +190,7 @@ void mat_expm(int n, const double* a_in, double* e) {
   if (!done) {
     if (norm > theta[4]) squarings = int(std::ceil(std::log2(norm / theta[4])));
     const double scale = std::ldexp(1.0, -squarings);
-    double as[NN];
+    double as[NN] = {};
     for (int i = 0; i < nn; ++i) as[i] = a[i] * scale;
     mul(n, as, as, pw[1]);
     mul(n, pw[1], pw[1], pw[2]);

@@ -51,7 +51,9 @@ void zero_blanks(char* s) {
     if (*s == ' ') *s = '0';
 }
 void format_time(char* buffer, int h, int m, int s, int hs) {
-  std::snprintf(buffer, 12, "%2d:%2d:%2d.%2d", h % 100, m % 100, s % 100, hs % 100);
+  // Each field two digits: the values are never negative, unsigned says so.
+  std::snprintf(buffer, 12, "%2u:%2u:%2u.%2u", unsigned(h) % 100, unsigned(m) % 100, unsigned(s) % 100,
+                unsigned(hs) % 100);
   zero_blanks(buffer);
 }
 bool parse_time(const char* text, long& hundredths) {

@@ -63,7 +63,9 @@ TEST(DynExactFigures, DampedErrorsShrinkWithTheStep) {
     DynErrorFigures f;
     ASSERT_TRUE(dyn_error_figures(f));
     EXPECT_FALSE(f.has_drift);
-    if (previous > 0) EXPECT_NEAR(previous / f.x_err[0], 16.0, 4.0) << points;
+    if (previous > 0) {
+      EXPECT_NEAR(previous / f.x_err[0], 16.0, 4.0) << points;
+    }
     previous = f.x_err[0];
   }
 }

@@ -268,7 +268,9 @@ TEST(ExactSolution, HostileDataFinishes) {
     double out[20];
     const int16_t code = dyn_exact(dyn_system, A, B, C, 0.0, c.step, 10, y0, out);
     EXPECT_TRUE(code == 0 || code == SING_ERR);
-    if (code == 0) EXPECT_EQ(out[0], 1.0);
+    if (code == 0) {
+      EXPECT_EQ(out[0], 1.0);
+    }
   }
 }
 }  // namespace

@@ -60,7 +60,9 @@ TEST(Resonance, SingleOscillatorAgainstClosedForms) {
     EXPECT_NEAR(p.high / high, 1, 1e-6) << c.b;
     EXPECT_NEAR(p.bandwidth / (high - low), 1, 1e-6) << c.b;
     EXPECT_NEAR(p.q / (wr / (high - low)), 1, 1e-6) << c.b;
-    if (z < 0.01) EXPECT_NEAR(p.bandwidth / (2 * z * w0), 1, 2 * z) << "light damping";
+    if (z < 0.01) {
+      EXPECT_NEAR(p.bandwidth / (2 * z * w0), 1, 2 * z) << "light damping";
+    }
   }
 }
 

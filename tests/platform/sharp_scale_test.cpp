@@ -88,7 +88,9 @@ TEST(SharpScale, SpanHoldsEveryOutputPixelThatReadsTheSource) {
       for (int i = 0; i < out; ++i) {
         bool reads = (ax.a[std::size_t(i)] >= s1 && ax.a[std::size_t(i)] <= s2) ||
                      (ax.t[std::size_t(i)] && ax.b[std::size_t(i)] >= s1 && ax.b[std::size_t(i)] <= s2);
-        if (reads) EXPECT_TRUE(i >= o1 && i <= o2) << src << "->" << out << " " << s1 << ".." << s2 << " at " << i;
+        if (reads) {
+          EXPECT_TRUE(i >= o1 && i <= o2) << src << "->" << out << " " << s1 << ".." << s2 << " at " << i;
+        }
       }
       EXPECT_LE(o2 - o1 + 1, (s2 - s1 + 1) * out / src + 3);
     }

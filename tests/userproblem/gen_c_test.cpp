@@ -111,7 +111,7 @@ TEST_F(GenC, NamesAndTextsThatCIsNotGivenAreRefused) {
 
 TEST_F(GenC, AssignedNamesAreDeclaredAndQuotesEscaped) {
   sample2();
-  std::strcpy(user_variant.Problem_Name, "Say \"hi\" \\ ??/ */");
+  std::strcpy(user_variant.Problem_Name, "Say \"hi\" \\ ??" "/ */");
   set_text(2, 0, "a=b=2*k1");
   set_text(2, 2, "a+b+abs(-2.5)");
   ASSERT_EQ(uv_test_core(), 0);

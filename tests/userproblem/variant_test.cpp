@@ -244,8 +244,9 @@ TEST_F(VariantTest, MalformedFilesAreCountedAndNamedNeverOverrun) {
     }
     EXPECT_EQ(r.errors, c.errors) << c.what << ": " << (r.notes.empty() ? "" : r.notes[0]);
     EXPECT_EQ(int(r.notes.size()), r.errors) << c.what;
-    if (c.note && !r.notes.empty())
+    if (c.note && !r.notes.empty()) {
       EXPECT_NE(r.notes[0].find(c.note), std::string::npos) << c.what << ": " << r.notes[0];
+    }
     EXPECT_EQ(user_variant.uv_state == UV_TESTED, c.errors == 0) << c.what;
     EXPECT_LE(uv_param_count(), UV_MAX_PARAMS);
     EXPECT_LT(std::strlen(user_variant.Problem_Name), size_t(UV_NAME_SIZE));

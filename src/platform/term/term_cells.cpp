@@ -271,7 +271,7 @@ CellPicture picture_cells(const uint8_t* pixels, const uint32_t* rgb, const std:
     }
   p.cells = p.ink;
   TextLayer texts{p, g, p.ink, std::vector<int>(p.cells.size(), -1), &ops,
-                  std::vector<bool>(ops.size(), false), std::vector<int>(ops.size(), -1), {}};
+                  std::vector<bool>(ops.size(), false), std::vector<int>(ops.size(), -1), {}, {}};
   for (std::size_t i = 0; i < ops.size(); ++i)
     if (ops[i].kind == GrOp::fill) texts.fills.push_back(int(i));
   for (std::size_t i = 0; i < ops.size(); ++i)
