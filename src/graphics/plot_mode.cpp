@@ -4,6 +4,7 @@
 #include "graphics/plot.h"
 #include "music/music.h"
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/cp866.h"
@@ -46,13 +47,17 @@ void pause_wait(int hundredths) {
 // The picture as it stands (the pause mark just cleared) into PNG and SVG
 // files; the names, or why not, in the status panel.
 void export_picture() {
-  std::string names, error;
-  char text[96];
-  if (picture_export_numbered(names, error))
+  std::string names;
+  PictureError error;
+  char text[160];
+  if (picture_export_numbered(names, error)) {
     std::snprintf(text, sizeof text, lang_text(" Saved: %s\0 Сохранено: %s"_cp), names.c_str());
-  else
+  } else {
+    // The status line has room for the file's name, not its whole folder.
+    error.path = std::filesystem::path(error.path).filename().string();
     std::snprintf(text, sizeof text, lang_text(" NOT saved: %s\0 НЕ сохранено: %s"_cp),
-                  cp866::from_utf8(error).c_str());
+                  cp866::from_utf8(picture_error_text(error, lang_flag)).c_str());
+  }
   plot_panel_message(PANEL_STATUS, text);
 }
 }  // namespace

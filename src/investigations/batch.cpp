@@ -26,6 +26,7 @@
 #include "problem/vary_state.h"
 #include "tui/core.h"
 #include "tui/keys.h"
+#include "tui/msgbox.h"
 #include "tui/window.h"
 #include "userproblem/dict.h"
 #include "userproblem/user_variant.h"
@@ -36,8 +37,8 @@ int complain(const std::string& text) {
   return 2;
 }
 
-// The windows a run opens that are not its own questions (the matrix test,
-// the varying-mode confirmation) read their answer from the stuffed keys.
+// The varying-mode confirmation reads its answer from the stuffed keys
+// (message boxes answer themselves in batch, msg_unattended).
 void answer_with(int key) {
   stuff_count = 0;
   key_stuff(key);
@@ -163,15 +164,15 @@ int write_results(std::FILE* out, int k, const RowLayout& layout, int jobs, bool
   std::fwrite(header.data(), 1, header.size(), out);
   long rows = 0;
   int status = 0;
+  batch_sweep_threads = 0;
   for (;;) {
     if (modes) write_mode_rows(out);
     else rows += write_rows(out, k, layout);
     if (!batch_block_next()) break;
-    if (!modes && batch_sweep_applies(k, jobs)) {
+    if (!modes && batch_sweep_applies(k, layout, jobs)) {
       status = batch_sweep_rest(out, layout, k, jobs, rows);
       break;
     }
-    answer_with(key::enter);  // as before the first block
     if (run(k) != 0) return 2;
   }
   if (status == 0 && layout.format == BatchFormat::npy && !npy_count_rows(out, layout, rows))
@@ -282,6 +283,8 @@ int batch_main(const BatchOptions& batch) {
                              : "batch options need --batch=eigens|harmonics|dynamics|resonances|modes");
   lang_flag = 0;
   inv_batch = 1;
+  const int16_t attended = msg_unattended;
+  msg_unattended = 1;  // every box says its text on standard error and reads no key
   const auto hook = hard_error_hook;
   hard_error_hook = no_questions;
   const int16_t tracking = eigen_track_modes;  // --track-modes is this run's alone
@@ -290,6 +293,10 @@ int batch_main(const BatchOptions& batch) {
   kz_init(0);
   std::string error;
   int status = batch_setup(batch, k, error) ? 0 : complain(error);
+  // The shapes cost a point as much as its roots: only the modes table, the
+  // followed modes and the motion view use them.
+  eigen_point_shapes = int16_t(batch.investigation == "modes" || eigen_track_modes != 0 ||
+                               has_option(batch, "at") || has_option(batch, "frames"));
   if (status == 0 && batch_points > MAX_POINTS && !option_value(batch, "picture").empty())
     status = complain("--picture draws at most 100 points; --range asks for " +
                       std::to_string(batch_points));
@@ -310,11 +317,7 @@ int batch_main(const BatchOptions& batch) {
     status = complain("--format=npy needs a file it can write the header into again; '" +
                       out_file(batch) + "' is a pipe");
   if (status == 0 && !batch_blocks_begin(k, batch_points, error)) status = complain(error);
-  if (status == 0) {
-    // The matrix test's window, should it appear, is left with "OK".
-    answer_with(key::enter);
-    status = run(k);
-  }
+  if (status == 0) status = run(k);
   if (status == 0) {
     const std::string name = out_file(batch);
     status = write_out(name, k, batch);
@@ -330,7 +333,9 @@ int batch_main(const BatchOptions& batch) {
   dict_done();
   kz_done(0);
   inv_batch = 0;
+  msg_unattended = attended;
   hard_error_hook = hook;
   eigen_track_modes = tracking;
+  eigen_point_shapes = 1;
   return status;
 }

@@ -13,7 +13,6 @@
 #include "problem/problem.h"
 #include "problem/results.h"
 #include "problem/vary_state.h"
-#include "tui/keys.h"
 #include "userproblem/dict.h"
 #include "userproblem/user_variant.h"
 #include "userproblem/var_file.h"
@@ -321,9 +320,7 @@ bool select_file(const std::string& path, std::string& error) {
     error = "--variant=" + path + ": the variant does not compile";
     return false;
   }
-  key_stuff(key::enter);  // the matrix test's window, should it appear
-  const bool selected = uv_select_core(true);
-  stuff_count = 0;
+  const bool selected = uv_select_core(true);  // its boxes go to standard error
   if (!selected) error = "--variant=" + path + ": the matrix test rejects the variant (a zero row in A or C, or a singular A)";
   return selected;
 }

@@ -1,6 +1,7 @@
 #include "investigations/batch_sweep.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "investigations/batch_blocks.h"
 #include "investigations/investigations.h"
 #include "investigations/run_support.h"
+#include "numeric/integrator.h"
 #include "numeric/numeric.h"
 #include "problem/problem.h"
 #include "problem/results.h"
@@ -243,20 +245,216 @@ void fetch(const Sweep& w, Round& r) {
   if (w.k == INV_EIGENS) fetch_eigen_matrices(w, r);
   else harmonic_args(w, r);
 }
+
+// ---- Dynamics in varying mode: one chain per set ----------------------------------------
+
+// A block of a Dynamics range shares its first point with the last of the
+// block before (batch_blocks.h): its rows are points 1.. of it.
+struct DynBlock {
+  long first = 0;
+  int points = 0;
+};
+
+// A set as its chain starts (after block 0, on the calling thread) and goes
+// on: the first-order form is read-only during the sweep, the state is its
+// thread's alone within a round and passes to the next round across a join.
+struct DynSet {
+  bool ok = false;
+  DynSystem system;
+  double ainv[9] = {}, b[9] = {}, c[9] = {};
+  double y[2 * NUM_NMAX] = {};
+};
+
+struct DynSweep {
+  RowLayout layout;
+  int n = 1, sets = 1;
+  double start = 0.0, step = 0.0;
+  std::vector<DynBlock> blocks;  // blocks 1.. of the range
+  DynSet set[MAX_CURVE_SETS];
+};
+
+// What a set made in one round: its rows block by block, and the blocks in
+// which its state overflowed (told by the calling thread).
+struct DynSetOut {
+  std::string bytes;
+  std::vector<std::size_t> block_end;
+  std::vector<long> overflow;
+};
+
+struct DynShare {
+  long first_block = 0, blocks = 0;  // indices into DynSweep::blocks
+  std::vector<int> sets;
+  DynSetOut out[MAX_CURVE_SETS];
+};
+
+// The steps of set s over the share's blocks, as the block-by-block run
+// makes them (the same arithmetic on the same state).
+void dyn_set_round(DynSweep& w, int s, DynShare& share) {
+  DynSet& set = w.set[s];
+  const DynFirstOrder first_order{&set.system, set.ainv, set.b, set.c};
+  const int n = w.n, m = 2 * n;
+  double stage[5][2 * NUM_NMAX], values[2 * NUM_NMAX];
+  DynSetOut& out = share.out[s];
+  out.bytes.clear();
+  out.block_end.clear();
+  out.overflow.clear();
+  for (long i = share.first_block; i < share.first_block + share.blocks; ++i) {
+    const DynBlock& block = w.blocks[std::size_t(i)];
+    auto time = [&](long k) { return w.start + double(block.first + k) * w.step; };
+    bool overflowed = false;
+    for (int k = 1; k < block.points; ++k) {
+      rk4_step(int16_t(m), dyn_derivs, &first_order, time(k - 1), w.step, set.y, stage[0],
+               stage[1], stage[2], stage[3], stage[4]);
+      if (dyn_overflow(int16_t(m), set.y) != 0 && !overflowed) {
+        out.overflow.push_back(i);  // the batch's answer is "Ignore": it goes on
+        overflowed = true;
+      }
+      for (int j = 0; j < n; ++j) {
+        values[2 * j] = set.y[j];
+        values[2 * j + 1] = set.y[n + j];
+      }
+      rows_append(out.bytes, w.layout, s, block.first + k, time(k), values, nullptr);
+    }
+    out.block_end.push_back(out.bytes.size());
+  }
+}
+
+void run_dyn_share(DynSweep& w, DynShare& share) {
+  for (int s : share.sets) dyn_set_round(w, s, share);
+}
+
+// The sets as a Dynamics block starts them: told as it tells them (each
+// warning once per batch run), the first-order forms fetched here, where the
+// problem's module and its parameters (globals) are read.
+void dyn_fetch_sets(DynSweep& w) {
+  problem_fill_dyn_system();
+  vary_begin(INV_DYNAMICS, 0);
+  for (int s = 0; s < w.sets; ++s) {
+    cur_set = int16_t(s);
+    vary_apply();
+    double p[2 * NUM_NMAX], q[2 * NUM_NMAX];
+    DynSet& set = w.set[s];
+    set.ok = dyn_set_ready(p, q, w.step);
+    set.system = dyn_system;
+    std::copy(aa, aa + 9, set.ainv);
+    std::copy(bb, bb + 9, set.b);
+    std::copy(cc, cc + 9, set.c);
+    std::copy(run_block.state[s], run_block.state[s] + 2 * w.n, set.y);
+  }
+  vary_end();
+}
+
+std::vector<DynBlock> dyn_blocks_after_first(long total) {
+  std::vector<DynBlock> blocks;
+  DynBlock b{0, int(std::min<long>(BLOCK, total))};
+  while (b.first + b.points < total) {
+    b.first += b.points - 1;
+    b.points = int(std::min<long>(BLOCK, total - b.first));
+    blocks.push_back(b);
+  }
+  return blocks;
+}
+
+// Tells and writes the round's blocks in order, each block's sets in turn.
+void dyn_write_round(const DynSweep& w, const DynShare* shares, int count, std::FILE* out,
+                     long& rows) {
+  std::vector<const DynSetOut*> of(std::size_t(w.sets), nullptr);
+  for (int t = 0; t < count; ++t)
+    for (int s : shares[t].sets) of[std::size_t(s)] = &shares[t].out[s];
+  const long first = shares[0].first_block, blocks = shares[0].blocks;
+  std::vector<std::size_t> told(std::size_t(w.sets), 0);
+  for (long i = 0; i < blocks; ++i) {
+    for (int s = 0; s < w.sets; ++s) {
+      const DynSetOut* o = of[std::size_t(s)];
+      if (o == nullptr) continue;
+      std::size_t& next = told[std::size_t(s)];
+      if (next < o->overflow.size() && o->overflow[next] == first + i) {
+        cur_set = int16_t(s);
+        overflow_goes_on();
+        ++next;
+      }
+    }
+    for (int s = 0; s < w.sets; ++s) {
+      const DynSetOut* o = of[std::size_t(s)];
+      if (o == nullptr) continue;
+      const std::size_t from = i > 0 ? o->block_end[std::size_t(i - 1)] : 0;
+      std::fwrite(o->bytes.data() + from, 1, o->block_end[std::size_t(i)] - from, out);
+      rows += w.blocks[std::size_t(first + i)].points - 1;
+    }
+  }
+}
+
+int dyn_sweep_rest(std::FILE* out, const RowLayout& layout, int jobs, long& rows) {
+  auto w = std::make_unique<DynSweep>();
+  w->layout = layout;
+  w->n = cur_problem->nstsv;
+  w->sets = vary_count;
+  w->start = run_block.start;
+  w->step = run_block.step;
+  w->blocks = dyn_blocks_after_first(batch_total_points());
+  dyn_fetch_sets(*w);
+  std::vector<int> ok;
+  for (int s = 0; s < w->sets; ++s)
+    if (w->set[s].ok) ok.push_back(s);
+  const int threads = std::min<int>(jobs, int(ok.size()));
+  if (threads == 0) return 0;  // block 0 had a set done: cannot be
+  const long total = long(w->blocks.size());
+  const long per_round =
+      std::max<long>(1, ROUND_POINTS / ((BLOCK - 1) * long(ok.size())));
+  // Two rounds in flight: while one computes, the calling thread writes the
+  // one before. A set stays on the same share, so its chain is one thread's
+  // within a round and goes on in the next after the join.
+  std::vector<DynShare> shares[2] = {std::vector<DynShare>(std::size_t(threads)),
+                                     std::vector<DynShare>(std::size_t(threads))};
+  for (auto& round : shares)
+    for (int t = 0; t < threads; ++t)
+      for (std::size_t j = ok.size() * t / threads; j < ok.size() * (t + 1) / threads; ++j)
+        round[std::size_t(t)].sets.push_back(ok[j]);
+  std::vector<std::thread> running;
+  auto launch = [&](int i, long first) {
+    for (DynShare& share : shares[i]) {
+      share.first_block = first;
+      share.blocks = std::min(per_round, total - first);
+      running.emplace_back(run_dyn_share, std::ref(*w), std::ref(share));
+    }
+    batch_sweep_threads = std::max(batch_sweep_threads, int(running.size()));
+  };
+  auto join = [&] {
+    for (std::thread& t : running) t.join();
+    running.clear();
+  };
+  if (total == 0) return 0;
+  launch(0, 0);
+  for (int i = 0;; i = 1 - i) {
+    join();
+    const long after = shares[i][0].first_block + shares[i][0].blocks;
+    if (after < total) launch(1 - i, after);
+    dyn_write_round(*w, shares[i].data(), threads, out, rows);
+    if (after >= total) break;
+  }
+  return 0;
+}
 }  // namespace
+
+int batch_sweep_threads = 0;
 
 int batch_default_jobs() {
   const unsigned cores = std::thread::hardware_concurrency();
   return int(std::clamp(cores, 1u, 8u));
 }
 
-bool batch_sweep_applies(int k, int jobs) {
+bool batch_sweep_applies(int k, const RowLayout& layout, int jobs) {
   // Followed modes make every Eigens point go on from the one before: a chain.
-  return jobs > 1 && run_block.on && (k == INV_HARMONICS || (k == INV_EIGENS && !eigen_track_modes)) &&
-         batch_total_points() > BLOCK;
+  // A Dynamics set is a chain; the sets of the varying mode are independent.
+  // The exact columns go block by block (they are computed from the
+  // problem's globals).
+  const bool spreads = k == INV_HARMONICS || (k == INV_EIGENS && !eigen_track_modes) ||
+                       (k == INV_DYNAMICS && vary_on != 0 && !layout.exact);
+  return jobs > 1 && run_block.on && spreads && batch_total_points() > BLOCK;
 }
 
 int batch_sweep_rest(std::FILE* out, const RowLayout& layout, int k, int jobs, long& rows) {
+  if (k == INV_DYNAMICS) return dyn_sweep_rest(out, layout, jobs, rows);
   Sweep w;
   w.k = k;
   w.layout = layout;
@@ -282,6 +480,7 @@ int batch_sweep_rest(std::FILE* out, const RowLayout& layout, int k, int jobs, l
     for (Share& share : shares[i])
       if (share.blocks > 0)
         threads[i].emplace_back(run_share, std::cref(w), std::cref(rounds[i]), std::ref(share));
+    batch_sweep_threads = std::max(batch_sweep_threads, int(threads[i].size()));
   };
   auto join = [&](int i) {
     for (std::thread& t : threads[i]) t.join();

@@ -53,6 +53,23 @@ double shortest_period(const double* p, int n) {
   return period;
 }
 
+}  // namespace
+
+bool dyn_set_ready(double* p, double* q, double step) {
+  int16_t code = eigen_point(p, q);
+  double period = NO_PERIOD;
+  if (code == 0) {
+    period = shortest_period(p, cur_problem->nstsv);
+    cur_problem->rhs(GET_MATRICES);
+    code = eigen_first_order();
+  }
+  bool ok = code == 0;
+  if (!ok) report_mass_error(code);
+  if (ok && step > period / 10) ok = ask_ignore("Critical Error", "Too big step !");
+  return ok;
+}
+
+namespace {
 struct RunState {
   int16_t errors = 0;
 };
@@ -70,26 +87,15 @@ bool dyn_set(int s, RunState& run) {
   problem_rec& pr = *cur_problem;
   const int n = pr.nstsv, m = 2 * n;
   DynWork w = work_alloc(m);
-  int16_t code = eigen_point(w.p, w.q);
-  double period = NO_PERIOD;
-  if (code == 0) {
-    period = shortest_period(w.p, n);
-    // A later block of a batch range goes on from the state the one before
-    // ended with.
-    const double* y0 = run_block.carry ? run_block.state[s] : y_init;
-    for (int i = 0; i < m; ++i) w.y[i] = y0[i];
-    pr.rhs(GET_MATRICES);
-    code = eigen_first_order();
-  }
-  bool ok = code == 0;
-  if (!ok) report_mass_error(code);
   const RunRange r = run_range(INV_DYNAMICS);
-  if (ok && r.step > period / 10)
-    ok = ask_ignore("Critical Error", "Too big step !");
-  if (!ok) {
+  if (!dyn_set_ready(w.p, w.q, r.step)) {
     work_free(w);
     return false;
   }
+  // A later block of a batch range goes on from the state the one before
+  // ended with.
+  const double* y0 = run_block.carry ? run_block.state[s] : y_init;
+  for (int i = 0; i < m; ++i) w.y[i] = y0[i];
   // Point 0 is the initial state at the start time; point k is the state
   // after k steps, at start + k * step.
   const int win = progress_open(vary_label());

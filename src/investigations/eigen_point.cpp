@@ -11,6 +11,7 @@
 
 double first_order_matrix[36];
 double point_mode_re[NUM_NMAX * NUM_NMAX], point_mode_im[NUM_NMAX * NUM_NMAX];
+int16_t eigen_point_shapes = 1;
 
 namespace {
 // The shapes of the n stored roots (frequency p, damping q) from the roots
@@ -59,7 +60,7 @@ int16_t eigen_point(double* p, double* q) {
   const int16_t code = eigen_point_values(n, cur_problem->friction, aa, bb, cc, first_order_matrix,
                                           p, q, growing, raw_re, raw_im);
   if (growing) report_growing();  // computed as it is; the user is warned
-  if (code != 0) return code;
+  if (code != 0 || eigen_point_shapes == 0) return code;
   if (cur_problem->friction != 0) damped_shapes(n, p, q, raw_re, raw_im);
   else undamped_shapes(n, p, first_order_matrix, a, c);
   return 0;

@@ -26,6 +26,16 @@ int16_t eigen_point(double* p, double* q);
 // (numeric/modes.h layout, normalised): the real shapes of C x = w^2 A x
 // without friction, the complex ones of the first-order system with it.
 extern double point_mode_re[9], point_mode_im[9];
+// 0: eigen_point leaves the shapes as they are (a batch whose output does not
+// use them); 1, as the program has it, computes them.
+extern int16_t eigen_point_shapes;
+
+// The start of a Dynamics curve set (its parameters applied): the roots of
+// the point into p, q (2n each) for the fastest period, then the first-order
+// form into aa, bb, cc (first_order.h). false when the set cannot run: a
+// mass matrix error, or "Too big step !" for `step` answered with Cancel
+// (both told).
+bool dyn_set_ready(double* p, double* q, double step);
 
 // 0, or 1 when the last curve set stopped on an error.
 int eigen_run();

@@ -4,6 +4,7 @@
 // its exact solution, one mode x(t) = Re(phi e^(lambda t)) at the current
 // parameters, or a superposition of the modes with amplitudes set by keys.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ void motion_state(const Motion& m, double t, double* x);
 // Draws the whole frame at time t on the graphics screen; `playing` and
 // `speed` go into the status line.
 void motion_render(const Motion& m, double t, bool playing, double speed);
+
+// The play loop's frame clock: a frame beginning at `now`, the last frame
+// having been due to end at `last_due`; when this frame is due to end.
+int64_t motion_frame_due(int64_t last_due, int64_t now);
 
 // The interactive view (the Dynamics menu's "Motion"). -> 0
 int motion_view();

@@ -2,7 +2,7 @@
 //
 // Frame sequence: each frame is drawn whole into the framebuffer, presented,
 // then the loop sleeps in the platform's wait until the next frame is due
-// (40 ms) or a key comes; paused, it sleeps until a key. The terminals send
+// (on a 40 ms grid) or a key comes; paused, it sleeps until a key. The terminals send
 // only what changed between presented frames.
 #include <cmath>
 #include <cstdio>
@@ -59,6 +59,15 @@ void wrap(const Motion& m, double& t) {
 }
 }  // namespace
 
+// An absolute schedule: frames on a 40 ms grid, so that a wake-up a little
+// late (the wait's granularity, the drawing) costs no frames; a loop more
+// than a frame behind starts the grid afresh instead of drawing a burst.
+int64_t motion_frame_due(int64_t last_due, int64_t now) {
+  if (now < last_due) return last_due;  // woken early by a key
+  const int64_t next = last_due + kFrameMs;
+  return next > now ? next : now + kFrameMs;
+}
+
 int motion_view() {
   Motion m;
   if (!motion_setup(m, MOTION_DYNAMICS) && !next_source(m, MOTION_DYNAMICS, 0)) {
@@ -74,14 +83,13 @@ int motion_view() {
   int64_t base_ms = plat_ticks_ms();
   bool playing = true;
   int16_t demo_frames = 0;
+  int64_t due = base_ms;
   auto rebase = [&] {
     base_t = t;
     base_ms = plat_ticks_ms();
   };
   for (;;) {
-    // The next frame is due 40 ms after this one began, however long the
-    // drawing and the presenting took.
-    const int64_t due = plat_ticks_ms() + kFrameMs;
+    due = motion_frame_due(due, plat_ticks_ms());
     motion_render(m, t, playing, speed);
     plat_graphics_present();
     if (demo_playing) time_wait(kFrameHundredths);

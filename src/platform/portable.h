@@ -20,9 +20,10 @@ constexpr To bits_as(const From& from) {
 // std::to_chars(first, last, v) writes it (fixed or scientific, whichever is
 // shorter, fixed on a tie); the end, or null when it does not fit.
 char* put_shortest(char* first, char* last, double v);
-// The same built from printf and strtod, for libraries without a
-// floating-point std::to_chars (tested against it where it exists).
-char* put_shortest_printf(char* first, char* last, double v);
+// The same without a floating-point std::to_chars (emscripten's libc++):
+// the digits from fmt's Dragonbox where installed, else from a printf search;
+// tested against std::to_chars where that exists.
+char* put_shortest_fallback(char* first, char* last, double v);
 
 // posix_spawnp, or ENOSYS where no process can be started (a browser).
 inline int spawn_program(pid_t* pid, const char* file, const posix_spawn_file_actions_t* actions,

@@ -67,6 +67,15 @@ void show_edit_error(bool zero_row_a, bool zero_row_c, bool singular_a) {
   static const char* const title = " * Edit ERROR * \0 ОШИБКА !"_cp;
   static const char* const repeat = "REPEAT  Your  Edit,  Please.\0Введите правильные значения."_cp;
   static const char* const ok = " OK \0 Да "_cp;
+  if (msg_unattended) {
+    const char* lines[4] = {nullptr, nullptr, nullptr, nullptr};
+    int n = 0;
+    if (zero_row_a) lines[n++] = lang_text(a_text);
+    if (zero_row_c) lines[n++] = lang_text(c_text);
+    if (singular_a && !zero_row_a) lines[n++] = lang_text(a_text);
+    msg_to_stderr(lang_text(title), lines);
+    return;
+  }
   const int win = w_open_ex(5, 20, 14, 60, lang_text(title), W_FRAMED, -1, -1);
   if (win < 0) return;
   if (zero_row_a) w_text_win(win, 1, 1, lang_text(a_text));

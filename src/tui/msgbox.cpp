@@ -1,8 +1,11 @@
 // The two standard message boxes: one line with an OK button, and a list
 // of lines with an OK button.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "tui/core.h"
 #include "tui/menu.h"
@@ -15,10 +18,35 @@ const char* const ok_ru[] = {" Да "_cp, nullptr};
 
 const char* const* ok_button() { return lang_flag == 1 ? ok_ru : ok_en; }
 int len(const char* s) { return s ? int(std::strlen(s)) : 0; }
+
+std::string blanks_trimmed(const char* s) {
+  std::string t = s ? s : "";
+  const auto first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
 }  // namespace
+
+int16_t msg_unattended = 0;
+
+void msg_to_stderr(const char* title, const char* const* lines) {
+  std::string text;
+  for (int i = 0; lines && lines[i]; ++i) {
+    const std::string line = blanks_trimmed(lines[i]);
+    if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+  }
+  const std::string head = blanks_trimmed(title);
+  std::fprintf(stderr, "vibe: %s%s%s\n", cp866::text_to_utf8(head).c_str(), head.empty() ? "" : ": ",
+               cp866::text_to_utf8(text).c_str());
+}
 
 int msg_box(const char* title, const char* text) {
   if (!text) text = "<Null>";
+  if (msg_unattended) {
+    const char* const lines[] = {text, nullptr};
+    msg_to_stderr(title, lines);
+    return 0;
+  }
   int d = std::max({len(text), len(title), 25});
   int top = screen_cur_row, bottom = top + 3;
   while (bottom > 21) --top, --bottom;
@@ -52,6 +80,10 @@ int msg_list(const char* title, const char* const* lines) {
     w = std::max(w, std::min(l, 76));
   }
   if (n == 0) return 0;
+  if (msg_unattended) {
+    msg_to_stderr(title, lines);
+    return 0;
+  }
   w = std::max(w, 4);
   int top = (25 - n) / 2 - 2, left = cut ? 0 : (80 - w) / 2 - 1;
   int win = w_open_full(top, left, top + n + 3, left + w + 2, title, 0x42, 0, 0, 1, ' ');

@@ -5,6 +5,11 @@
 
 int msg_box(const char* title, const char* text);      // 0, or -1 when no window
 int msg_list(const char* title, const char* const* lines);  // lines end with null
+// Nobody is there to press OK (a batch run): the boxes above, and the
+// program's other message windows that ask this flag, write "vibe: TITLE:
+// TEXT" on standard error and return at once without reading a key.
+extern int16_t msg_unattended;
+void msg_to_stderr(const char* title, const char* const* lines);  // lines end with null
 // Where no process can be started (a web browser): shows `what` (a message
 // pair saying what is missing) in a box titled `title` (a pair), true.
 // False where processes run, with nothing shown.

@@ -25,11 +25,11 @@ check "the help window's Russian title" has ru/S-bar.txt "Справочная �
 check "F1 on the Eigens pull-down: its first item's topic" has ru/S-eigens.txt "СПЕКТРАЛЬНАЯ ЗАДАЧА: ДИАПАЗОН"
 check "F1 on the Harmonics pull-down" has ru/S-harmonics.txt "ГАРМОНИЧЕСКАЯ ЗАДАЧА: ДИАПАЗОН И НАГРУЗКА"
 check "F1 on the Dynamics pull-down" has ru/S-dynamics.txt "ДИНАМИЧЕСКАЯ ЗАДАЧА: ВРЕМЯ, НАГРУЗКА"
-check "Ctrl+F1 after choosing the third electric variant: its picture" has ru/S-var7.txt "ЗАДАЧА N 7  (rhs\\var7)"
+check "Ctrl+F1 after choosing the third electric variant: its picture" has ru/S-var7.txt "ЗАДАЧА № 7  (rhs\\var7)"
 check "the picture names the variant's coils" has ru/S-var7.txt "L1, L2, L3, L4"
 check "F1 inside help: help on help" has ru/S-onhelp.txt "выход из справочной системы"
 check "after the box the picture is still there" has ru/S-after_box.txt "rhs\\var7"
-check "F1 on the next variant's line: that variant's picture" has ru/S-item.txt "ЗАДАЧА N 8  (rhs\\var8)"
+check "F1 on the next variant's line: that variant's picture" has ru/S-item.txt "ЗАДАЧА № 8  (rhs\\var8)"
 
 # ---- an item, Alt+F1 back, Alt+F1 after the visit, the chains window ----
 run back "<Esc> <Left> <Left> <Enter> <Enter> <PgDn> <Tab> <snap before> <Enter> <snap target>
@@ -39,7 +39,7 @@ run back "<Esc> <Left> <Left> <Enter> <Enter> <PgDn> <Tab> <snap before> <Enter>
 $quit"
 check "history session ends normally" ended_well back $?
 check "the theory page is scrolled down" lacks back/S-before.txt "ЛИНЕЙНЫЕ КОЛЕБАНИЯ"
-check "the item leads to the electric twin's picture" has back/S-target.txt "ЗАДАЧА N 8  (rhs\\var8)"
+check "the item leads to the electric twin's picture" has back/S-target.txt "ЗАДАЧА № 8  (rhs\\var8)"
 check "Alt+F1: the page again, scrolled as it was" same_screen back/S-before.txt back/S-back.txt
 check "the same item is selected: Enter leads to the same picture" same_screen back/S-target.txt back/S-again.txt
 check "the help screen is closed after Esc" lacks back/S-outside.txt "Справочная информация"

@@ -51,6 +51,19 @@ for entry in "${lessons[@]}"; do
   check "lesson $n $lang: the mark gone at the end" lacks "$d/S-end.txt" "!DEMO"
 done
 
+# Screens a lesson opens besides its investigations: lesson 7 reads the
+# problem's numbers off the page the program writes (Ctrl+F1, its last link).
+declare -a shown=(
+  "7|en|The Problem Now"
+  "7|ru|Задача сейчас"
+  "7|en|0.432266"
+  "7|ru|0.432266"
+)
+for entry in "${shown[@]}"; do
+  IFS='|' read -r n lang screen <<< "$entry"
+  check "lesson $n $lang: shows $screen" any_has "auto$n$lang" "$screen"
+done
+
 # Manual mode, from the menus: every window waits for Enter (the snapshots
 # are taken while the program waits).
 for n in 1 3; do

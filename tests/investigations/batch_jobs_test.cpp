@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "investigations/batch_sweep.h"
 #include "test_support.h"
 
 namespace {
@@ -43,6 +44,21 @@ const std::vector<JobsCase> kCases = {
     {"a resonance point told", "harmonics",
      uncoupled({"--set=M1=2", "--set=C1=2", "--range=0.5:1.5:1001"}), "Resonance point at", 0},
     {"npy records", "harmonics", {"--variant=mech:1", "--range=1:4:1001", "--format=npy"}, "", 0},
+    // Dynamics in varying mode: each set one chain over all blocks.
+    {"dynamics, five sets, a harmonic force, a last block of 2", "dynamics",
+     {"--variant=mech:1", "--rhs=9", "--omega=1.3", "--vary=M1:1,2,3,4,5", "--range=0:20:1091"},
+     "", 0},
+    {"dynamics sets of a user problem", "dynamics",
+     {"--variant=" VIBE_DATA_DIR "/TwoMass.VAR", "--vary=m1:1,2,3", "--range=0:10:700"}, "", 0},
+    {"dynamics overflow told once, from a later block", "dynamics",
+     uncoupled({"--set=C1=-1", "--vary=C3:1,2", "--range=0:60:3000"}),
+     "Overflow may happens", 0},
+    {"dynamics too big a step told once", "dynamics",
+     uncoupled({"--vary=C1:100,400", "--range=0:300:500"}), "Too big step", 0},
+    {"a failing dynamics set left out", "dynamics",
+     uncoupled({"--vary=M2:1,-1", "--range=0:10:640"}), "Mass Matrix", 0},
+    {"dynamics sets in npy records", "dynamics",
+     {"--variant=mech:1", "--vary=M1:1,2,3", "--range=0:5:450", "--format=npy"}, "", 0},
 };
 
 TEST(BatchJobs, EveryThreadCountWritesTheBytesOfOne) {
@@ -67,6 +83,29 @@ TEST(BatchJobs, EveryThreadCountWritesTheBytesOfOne) {
       EXPECT_EQ(r.errors, serial.errors);
       EXPECT_TRUE(r.bytes == serial.bytes) << "the output differs from --jobs=1";
     }
+  }
+}
+
+// The sets of a Dynamics run in varying mode are spread, one chain each; in
+// time without varying it stays one chain on the calling thread.
+TEST(BatchJobs, DynamicsSetsSpreadOverThreads) {
+  struct Spread {
+    std::vector<std::string> options;
+    int threads;
+  };
+  const std::vector<Spread> spreads = {
+      {{"--vary=M1:1,2,3,4,5", "--jobs=4"}, 4},
+      {{"--vary=M1:1,2,3", "--jobs=8"}, 3},
+      {{"--vary=M1:1,2,3", "--jobs=1"}, 0},
+      {{"--jobs=8"}, 0},
+  };
+  for (const Spread& c : spreads) {
+    std::vector<std::string> o = {"--variant=mech:1", "--range=0:20:1091"};
+    o.insert(o.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(o.back());
+    const BatchResult r = run_batch("dynamics", o);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(batch_sweep_threads, c.threads);
   }
 }
 

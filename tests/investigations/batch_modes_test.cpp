@@ -5,12 +5,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "investigations/investigations.h"
+#include "investigations/motion.h"
 #include "test_support.h"
 
 namespace {
@@ -317,3 +320,63 @@ TEST(Motion, FramesAndOptionChecks) {
   EXPECT_EQ(e.status, 2);
   EXPECT_NE(e.errors.find("--at is an option of --batch=dynamics"), std::string::npos) << e.errors;
 }
+
+// The frames keep a 40 ms grid: a frame that wakes a little late (the
+// platform's wait, the drawing) does not push every later frame back, so
+// the view plays 25 frames in each second, not fewer.
+TEST(Motion, FrameClockKeepsItsGrid) {
+  int64_t due = 1000;
+  for (int k = 0; k < 250; ++k) due = motion_frame_due(due, due + 3);  // each 3 ms late
+  EXPECT_EQ(due, 1000 + 250 * 40);
+  // A key wakes the loop early: the extra frame keeps the one due.
+  EXPECT_EQ(motion_frame_due(2000, 1990), 2000);
+  // More than a frame behind (a pause, a slow frame): a fresh start from
+  // now, no burst of frames to catch up.
+  EXPECT_EQ(motion_frame_due(2000, 2100), 2140);
+  EXPECT_EQ(motion_frame_due(2000, 2040), 2080);
+}
+
+namespace {
+// A batch whose output has no shapes leaves them uncomputed (the shapes of
+// the last point stay what was there), and its roots are those the modes
+// table, which computes the shapes, writes.
+TEST(BatchModes, ShapesOnlyWhenTheOutputUsesThem) {
+  const std::vector<std::vector<std::string>> problems = {
+      {"--variant=mech:1"},
+      {"--variant=mech:3", "--friction=off"},
+      {"--variant=" VIBE_DATA_DIR "/TwoMass.VAR"},
+  };
+  static constexpr double kUntouched = 12345.0;
+  auto mark = [] { std::fill(point_mode_re, point_mode_re + 9, kUntouched); };
+  auto untouched = [] { return std::count(point_mode_re, point_mode_re + 9, kUntouched) == 9; };
+  for (const auto& problem : problems) {
+    SCOPED_TRACE(problem[0]);
+    std::vector<std::string> o = problem;
+    o.insert(o.end(), {"--range=1:4:250", "--jobs=1"});
+    mark();
+    const BatchResult e = run_batch("eigens", o);
+    ASSERT_EQ(e.status, 0) << e.errors;
+    EXPECT_TRUE(untouched()) << "eigens computed the mode shapes";
+    mark();
+    const BatchResult d = run_batch("dynamics", problem);
+    ASSERT_EQ(d.status, 0) << d.errors;
+    EXPECT_TRUE(untouched()) << "dynamics computed the mode shapes";
+    mark();
+    const BatchResult m = run_batch("modes", o);
+    ASSERT_EQ(m.status, 0) << m.errors;
+    EXPECT_FALSE(untouched()) << "the modes table needs the shapes";
+    const size_t n = e.rows.empty() ? 0 : (e.rows[0].size() - 3) / 2;
+    ASSERT_EQ(m.rows.size(), e.rows.size() * n);
+    for (size_t row = 0; row < m.rows.size(); ++row) {
+      const size_t k = row / n, mode = row % n;
+      ASSERT_EQ(m.rows[row][4], e.rows[k][3 + 2 * mode]) << row;
+      ASSERT_EQ(m.rows[row][5], e.rows[k][4 + 2 * mode]) << row;
+    }
+    mark();
+    std::vector<std::string> tracked = o;
+    tracked.push_back("--track-modes");
+    ASSERT_EQ(run_batch("eigens", tracked).status, 0);
+    EXPECT_FALSE(untouched()) << "followed modes need the shapes";
+  }
+}
+}  // namespace

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -83,6 +85,50 @@ TEST(BatchVariantFile, ShippedSamplesRunAndBadFilesAreRefused) {
   const BatchResult order = run_batch("eigens", {"--variant=" + path});
   EXPECT_EQ(order.status, 2);
   EXPECT_NE(order.errors.find("order 9"), std::string::npos) << order.errors;
+  std::remove(path.c_str());
+}
+
+// Every window the matrix test can open answers itself in batch: its text on
+// standard error, then status 2; none waits for a key (a key read there
+// would come from whatever script runs the process).
+TEST(BatchVariantFile, EveryBoxOfTheMatrixTestAnswersItself) {
+  const std::string path =
+      std::string(vibe_test_tmp()) + "boxes_" + std::to_string(getpid()) + ".VAR";
+  auto with = [](std::string text, const char* from, const char* to) {
+    text.replace(text.find(from), std::strlen(from), to);
+    return text;
+  };
+  const std::string zero_a =
+      with(with(demo_var, "A(1,1) = 2", "A(1,1) = 0"), "A(2,2) = 1", "A(2,2) = 0");
+  const std::string ones_a = with(with(with(demo_var, "A(1,1) = 2", "A(1,1) = 1"), "A(1,2) = 0",
+                                       "A(1,2) = 1"), "A(2,2) = 1", "A(2,2) = 1");
+  const std::string zero_c = with(with(with(demo_var, "C(1,1) = C1+C2", "C(1,1) = 0"),
+                                       "C(1,2) = -C2", "C(1,2) = 0"), "C(2,2) = C2+C3", "C(2,2) = 0");
+  struct Case {
+    std::string file;  // empty: a built-in variant made bad by --set
+    std::vector<std::string> options;
+    const char* box;
+  };
+  const Case cases[] = {
+      {zero_a, {}, "vibe: Error: in M_FGauss"},
+      {ones_a, {}, "vibe: * Edit ERROR *: Matrix  <A>  is  Singular."},
+      {zero_c, {}, "vibe: * Edit ERROR *: Matrix  <C>  is  Singular."},
+      {"", {"--variant=mech:4", "--set=M1=0", "--set=M2=0"}, "vibe: Error: in M_FGauss"},
+      {demo_var, {"--set=C1=0", "--set=C2=0", "--set=C3=0"},
+       "vibe: * Edit ERROR *: Matrix  <C>  is  Singular."},
+  };
+  for (const Case& c : cases)
+    for (const char* inv : {"eigens", "harmonics", "dynamics"}) {
+      std::vector<std::string> options = c.options;
+      if (!c.file.empty()) {
+        std::ofstream(path) << c.file;
+        options.insert(options.begin(), "--variant=" + path);
+      }
+      const BatchResult r = run_batch(inv, options);
+      EXPECT_EQ(r.status, 2) << c.box << " " << inv;
+      EXPECT_NE(r.errors.find(c.box), std::string::npos) << inv << ": " << r.errors;
+      EXPECT_NE(r.errors.find("the matrix test rejects"), std::string::npos) << r.errors;
+    }
   std::remove(path.c_str());
 }
 }  // namespace

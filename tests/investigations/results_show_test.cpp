@@ -618,6 +618,39 @@ TEST_F(ResultsShow, LegendKeyAndExport) {
   std::filesystem::remove_all(dir);
 }
 
+// F2 into a folder that is not there: the status panel says why in the
+// session's language, the reason too, not only its prefix.
+TEST_F(ResultsShow, FailedExportSaysWhyInTheSessionsLanguage) {
+  fill_results(1, 2, 2);
+  const char* saved_dir = files_output_dir;
+  const std::string dir = vibe_test_tmp() + "no_such_" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);
+  files_output_dir = dir.c_str();
+  struct Case {
+    int16_t language;
+    const char* prefix;
+    const char* reason;
+    const char* foreign;  // the other language's words, which must not show
+  };
+  const Case cases[] = {
+      {0, " NOT saved: cannot write 'vibe-001.png'", ": No such file or directory", "не удалось"},
+      {1, " НЕ сохранено: не удалось записать 'vibe-001.png'", ": нет такого каталога", "cannot write"},
+  };
+  for (const Case& c : cases) {
+    lang_flag = c.language;
+    keys({key::f(2), ' '});
+    results_show(2, 0);
+    std::string said;
+    for (const GrOp& op : display_list::ops())
+      if (op.kind == GrOp::text && op.chars.find(cp866::from_utf8(c.prefix)) == 0) said = op.chars;
+    EXPECT_NE(said.find(cp866::from_utf8(c.reason)), std::string::npos) << cp866::to_utf8(said);
+    EXPECT_EQ(said.find(cp866::from_utf8(c.foreign)), std::string::npos) << cp866::to_utf8(said);
+  }
+  lang_flag = 0;
+  files_output_dir = saved_dir;
+  EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
 // The Harmonics title says what the picture shows, in both languages.
 TEST_F(ResultsShow, HarmonicsTitleNamesWhatIsDrawn) {
   fill_results(1, 2, 2);

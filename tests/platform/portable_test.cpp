@@ -1,4 +1,4 @@
-// The printf-built shortest form against the library's std::to_chars, over
+// The fallback shortest form against the library's std::to_chars, over
 // the hard cases (powers of two, the ends of the range, subnormals, ties of
 // fixed and scientific length) and a sweep of random bit patterns.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ std::string library(double v) {
 }
 std::string ours(double v) {
   char b[64];
-  char* end = put_shortest_printf(b, b + sizeof b, v);
+  char* end = put_shortest_fallback(b, b + sizeof b, v);
   return end ? std::string(b, end) : "<null>";
 }
 }  // namespace
@@ -54,7 +54,7 @@ TEST(PortableShortest, RandomDoublesAsTheLibraryWritesThem) {
 TEST(PortableShortest, DoesNotWritePastTheEnd) {
   char b[8];
   std::memset(b, 'x', sizeof b);
-  EXPECT_EQ(put_shortest_printf(b, b + 4, 0.123456), nullptr);
+  EXPECT_EQ(put_shortest_fallback(b, b + 4, 0.123456), nullptr);
   EXPECT_EQ(std::string(b, 8), "xxxxxxxx");
   EXPECT_EQ(put_shortest(b, b + 3, 1.5), b + 3);
   EXPECT_EQ(std::string(b, 3), "1.5");

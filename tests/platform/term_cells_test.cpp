@@ -2,6 +2,7 @@
 // and the display list itself.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/cp866.h"
@@ -203,4 +204,46 @@ TEST(TermCells, APromptWinsOverALabelMovedIntoItsRow) {
     EXPECT_NE(row_text(p, 23).find("45"), std::string::npos) << row_text(p, 23);
     EXPECT_NE(row_text(p, 23).find("40"), std::string::npos) << row_text(p, 23);
   }
+}
+
+// A window drawn over a picture (a lesson's explanation) hides the part of
+// an axis digit it covers, even where the digit's box sticks out of it: no
+// stray digit stands before the window's first word.
+TEST(TermCells, AWindowHidesTheTextsItCovers) {
+  gr_init();
+  gr_set_color(15);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  gr_out_text_xy(40, 336, "5");
+  gr_set_fill_style(GR_SOLID_FILL, 1);
+  gr_bar(42, 326, 600, 420);  // the window, over most of the digit
+  gr_set_color(14);
+  gr_out_text_xy(56, 336, "argument");
+  CellPicture p = cells_now(80, 25);
+  int row = 17;  // (336 + 343) / 2 at 19.2 pixels a row
+  EXPECT_EQ(row_text(p, row).find('5'), std::string::npos) << row_text(p, row);
+  EXPECT_NE(row_text(p, row).find("argument"), std::string::npos) << row_text(p, row);
+}
+
+// A side column longer than the rows of a small terminal (lines 8 pixels
+// apart, a cell row 19.2 pixels at 80 x 25): the lines that find no row
+// below go on in a second column to the left, so every line shows.
+TEST(TermCells, ALongSideColumnFlowsIntoASecondColumn) {
+  gr_init();
+  gr_set_color(15);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  const int lines = 36;
+  for (int i = 0; i < lines; ++i)
+    gr_out_text_xy(496, 40 + 8 * i, ("v" + std::to_string(100 + i) + " = 0.5").c_str());
+  CellPicture p = cells_now(80, 25);
+  std::string all;
+  for (int r = 0; r < 25; ++r) all += row_text(p, r) + "\n";
+  for (int i = 0; i < lines; ++i)
+    EXPECT_NE(all.find("v" + std::to_string(100 + i) + " = 0.5"), std::string::npos) << i << "\n" << all;
+  // Two columns, not more: every line starts at one of two places.
+  std::set<std::size_t> starts;
+  for (int r = 0; r < 25; ++r)
+    for (std::size_t at = row_text(p, r).find('v'); at != std::string::npos;
+         at = row_text(p, r).find('v', at + 1))
+      starts.insert(at);
+  EXPECT_EQ(starts.size(), 2u) << all;
 }

@@ -96,6 +96,14 @@ const std::vector<KeyCase>& key_cases() {
 }
 }  // namespace
 
+// An empty key (the page may pass what a browser leaves empty) is read as
+// no character, not past its end.
+TEST(WebKeys, EmptyViewsHaveNoCode) {
+  EXPECT_EQ(web_key_code(std::string_view(), std::string_view(), 0), 0);
+  EXPECT_EQ(web_key_code("KeyA", std::string_view(), 0), 0);
+  EXPECT_EQ(web_key_code("KeyA", std::string_view(), web_mods::alt), ext(0x1E));
+}
+
 TEST(WebKeys, CodeKeyAndModifiersGiveThePcCode) {
   for (const KeyCase& c : key_cases())
     EXPECT_EQ(web_key_code(c.code, c.key, c.mods), c.pc)

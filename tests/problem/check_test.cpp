@@ -7,6 +7,7 @@
 #include "problem/problem.h"
 #include "problem_fixture.h"
 #include "tui/core.h"
+#include "tui/msgbox.h"
 
 namespace {
 // A module whose matrices the test sets.
@@ -147,6 +148,24 @@ TEST_F(Check, AllZeroMassMatrixFailsInTheFactorization) {
   bool found = false;
   for (const std::string& row : snaps[0]) found |= row.find("in M_FGauss") != std::string::npos;
   EXPECT_TRUE(found);
+  EXPECT_FALSE(w_is_open(1));
+}
+
+// Unattended (batch), each box of the test says its text on standard error
+// and reads no key: an order the solver refuses opens both of them.
+TEST_F(Check, UnattendedBoxesGoToStandardErrorAndReadNoKey) {
+  use_test_module({0, 0, 0, 0}, {1, 0, 0, 1});
+  cur_problem->nstsv = 0;
+  msg_unattended = 1;
+  ::testing::internal::CaptureStderr();
+  const int result = problem_check();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  msg_unattended = 0;
+  cur_problem->nstsv = 2;
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(said.find("vibe: Error: in M_FGauss\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("vibe: Error: in M_FDeterm\n"), std::string::npos) << said;
+  EXPECT_TRUE(snaps.empty());
   EXPECT_FALSE(w_is_open(1));
 }
 

@@ -3,7 +3,7 @@
 // download (the four files gzipped) <= 700 KB; first frame <= 300 ms after
 // navigation; key to frame on the screen <= 20 ms (the worst of a series of
 // menu moves); a 10^5-point Eigens batch run in the page <= 3 x the native
-// run of the same command, measured side by side (the better of 3 each).
+// run of the same command on one thread, side by side (the better of 3 each).
 // Prints a table; exit 1 when a budget is exceeded, 77 when it cannot run.
 'use strict';
 const fs = require('fs');
@@ -21,7 +21,9 @@ if (!site || !vibe || !data) {
 const files = ['index.html', 'vibe.js', 'vibe.wasm', 'vibe.data'];
 for (const f of files) if (!fs.existsSync(path.join(site, f))) skip(`no ${f} in ${site} (make web builds the page)`);
 
-const batch = ['--batch=eigens', '--range=1:4:100000'];
+// One thread on both sides: the page has one (no threads in its build),
+// and natively the sweep would spread over the cores (shown beside it).
+const batch = ['--batch=eigens', '--range=1:4:100000', '--jobs=1'];
 const rows = [];
 let over = 0;
 function row(what, value, unit, limit, detail = '') {
@@ -30,10 +32,10 @@ function row(what, value, unit, limit, detail = '') {
   rows.push(`| ${what} | ${value.toFixed(unit === 'KB' ? 0 : 1)} ${unit} | ≤ ${limit} ${unit} | ${ok ? 'ok' : 'OVER'} | ${detail} |`);
 }
 
-function nativeBatchMs() {
+function nativeBatchMs(args = batch) {
   const out = path.join(fs.mkdtempSync('/tmp/vibe-web-batch-'), 'b.csv');
   const t0 = process.hrtime.bigint();
-  const r = spawnSync(vibe, ['--data=' + data, ...batch, '--out=' + out]);
+  const r = spawnSync(vibe, ['--data=' + data, ...args, '--out=' + out]);
   const ms = Number(process.hrtime.bigint() - t0) / 1e6;
   if (r.status !== 0) throw new Error('native batch failed: ' + r.stderr);
   const bytes = fs.readFileSync(out);
@@ -94,16 +96,18 @@ async function main() {
     await page.close();
 
     // The batch run, native and in the page side by side.
-    let nat = Infinity, web = Infinity, same = true;
+    let nat = Infinity, web = Infinity, threads = Infinity, same = true;
     for (let i = 0; i < 3; i++) {
+      threads = Math.min(threads, nativeBatchMs(batch.slice(0, -1)).ms);
       const n = nativeBatchMs();
       const w = await pageBatch(context, srv.base);
       if (w.status !== 0 || w.sha !== n.sha) same = false;
       nat = Math.min(nat, n.ms);
       web = Math.min(web, w.ms);
     }
-    row('10^5-point Eigens batch, page / native', web / nat, '×', 3,
-        `page ${web.toFixed(0)} ms, native ${nat.toFixed(0)} ms${same ? ', the same CSV bytes' : ', CSV DIFFERS'}`);
+    row('10^5-point Eigens batch, page / native (one thread each)', web / nat, '×', 3,
+        `page ${web.toFixed(0)} ms, native ${nat.toFixed(0)} ms (${threads.toFixed(0)} ms on all cores)` +
+        (same ? ', the same CSV bytes' : ', CSV DIFFERS'));
     if (!same) over++;
   } finally {
     await close();

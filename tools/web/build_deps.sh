@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# zlib and libpng for WebAssembly, from Debian's source packages: emscripten's
+# zlib and libpng for WebAssembly, from Debian's source packages (and fmt's
+# headers from the system): emscripten's
 # own ports download from the internet at build time. The sources come
 # through a private apt list, so the system's apt set-up stays as it is.
 #   build_deps.sh OUT_DIR      installs into OUT_DIR/{include,lib}
 set -euo pipefail
 out=$(realpath -m "$1")
+# fmt's headers (Debian's libfmt-dev, header-only use): the shortest form of
+# a number for the batch output, which emscripten's libc++ cannot write.
+mkdir -p "$out/include"
+[ -d /usr/include/fmt ] && rm -rf "$out/include/fmt" && cp -r /usr/include/fmt "$out/include/fmt"
 [ -f "$out/lib/libpng.a" ] && [ -f "$out/lib/libz.a" ] && exit 0
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 work="$out/src"

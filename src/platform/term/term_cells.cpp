@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstring>
 
 #include "platform/cp866.h"
@@ -110,12 +111,27 @@ struct TextLayer {
   const std::vector<GrOp>* ops;
   std::vector<bool> moved;       // by op: placed below its own row
   std::vector<int> panel_of;     // by op: the fill it stands on
+  std::vector<int> fills;        // the fill ops, in drawing order
+
+  // A fill drawn after the text over the cell's middle: a window over a
+  // picture hides what it covers of a text that sticks out of it.
+  bool covered_later(int id, std::size_t i) const {
+    int r = int(i) / p.cols, c = int(i) % p.cols;
+    int cx = (g.x0(c) + g.x1(c) - 1) / 2, cy = (g.y0(r) + g.y1(r) - 1) / 2;
+    for (auto k = std::upper_bound(fills.begin(), fills.end(), id); k != fills.end(); ++k) {
+      const GrRect& b = (*ops)[std::size_t(*k)].box;
+      if (b.x1 <= cx && cx <= b.x2 && b.y1 <= cy && cy <= b.y2) return true;
+    }
+    return false;
+  }
 
   template <class F>
   void each_cell(const TextSpan& s, int drow, const GrOp& op, F f) {
+    const int id = int(&op - ops->data());  // op is always an element of the list
     for (int k = s.first, r = s.row + drow, c = s.col; k <= s.last; ++k, r += s.drow, c += s.dcol) {
       if (c < 0 || c >= p.cols || r < 0 || r >= p.rows) return;
-      if (cell_in_clip(g, c, r, op.clip)) f(k, std::size_t(r) * p.cols + c);
+      std::size_t i = std::size_t(r) * p.cols + c;
+      if (cell_in_clip(g, c, r, op.clip) && !covered_later(id, i)) f(k, i);
     }
   }
   // Free cells for the text moved down by drow rows; a row below the
@@ -177,9 +193,15 @@ struct TextLayer {
     int drow = 0;
     const int panel = panel_under(op, id);
     bool over = covers_a_text(s, op);
+    bool aside = false;
     if (s.drow == 0 && !over && !only_strangers_at(s, op, panel)) {
       while (drow < max_flow && !free_at(s, drow, op)) ++drow;
-      if (drow == max_flow) return;
+      if (drow == max_flow && !(aside = second_column(s, op, panel, drow))) return;
+    }
+    if (s.drow == 0 && !aside) {
+      List& l = lists[panel];
+      l.row = std::min(l.row, s.row + drow), l.col = std::min(l.col, s.col);
+      l.width = std::max(l.width, s.col + (s.last - s.first + 1) - l.col);
     }
     each_cell(s, drow, op, [&](int, std::size_t i) {
       if (owner[i] >= 0 && owner[i] != id) evict(owner[i]);
@@ -195,6 +217,28 @@ struct TextLayer {
     panel_of[std::size_t(id)] = panel;
   }
   static constexpr int max_flow = 12;
+
+  // The texts placed on one panel: their first row, first column and width.
+  struct List {
+    int row = 1 << 20, col = 1 << 20, width = 0;
+  };
+  std::map<int, List> lists;
+  // A list longer than the rows below it goes on in a second column to its
+  // left, from its first row down: s moves there and drow is set.
+  bool second_column(TextSpan& s, const GrOp& op, int panel, int& drow) {
+    auto it = lists.find(panel);
+    if (it == lists.end()) return false;
+    const List& l = it->second;
+    TextSpan t = s;
+    t.col = l.col - l.width - 1 + (s.col - l.col);
+    if (t.col < 0) return false;
+    for (int r = l.row; r < p.rows; ++r)
+      if (free_at(t, r - s.row, op)) {
+        s = t, drow = r - s.row;
+        return true;
+      }
+    return false;
+  }
 };
 }  // namespace
 
@@ -227,7 +271,9 @@ CellPicture picture_cells(const uint8_t* pixels, const uint32_t* rgb, const std:
     }
   p.cells = p.ink;
   TextLayer texts{p, g, p.ink, std::vector<int>(p.cells.size(), -1), &ops,
-                  std::vector<bool>(ops.size(), false), std::vector<int>(ops.size(), -1)};
+                  std::vector<bool>(ops.size(), false), std::vector<int>(ops.size(), -1), {}};
+  for (std::size_t i = 0; i < ops.size(); ++i)
+    if (ops[i].kind == GrOp::fill) texts.fills.push_back(int(i));
   for (std::size_t i = 0; i < ops.size(); ++i)
     if (ops[i].kind == GrOp::text && on_screen(ops[i].box)) texts.place(ops[i], int(i), rgb);
   return p;

@@ -53,6 +53,7 @@ bool is_modifier(std::string_view code) {
 
 // The one character `key` holds, or 0 for a key name ("Enter", "Dead").
 char32_t single_character(std::string_view key) {
+  if (key.empty()) return 0;  // utf8_next reads one byte at least
   std::size_t at = 0;
   char32_t u = cp866::utf8_next(key.data(), key.size(), at);
   return at == key.size() && u >= 0x20 ? u : 0;

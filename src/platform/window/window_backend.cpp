@@ -79,6 +79,9 @@ struct WindowBackend : Backend, FramedScreen {
   int64_t last_present_ms = -1000;
   int frame_interval_ms = 17;  // 60 Hz until the display says otherwise
   int64_t presents = 0;
+  // VIBE_PRESENT_LOG=FILE: each present's clock time in ms, a line each, so
+  // the frame rate can be measured from outside (tools/window_fps.py).
+  std::FILE* present_log = nullptr;
 
   std::deque<int> keys;
   bool drop_next_text = false;
@@ -126,6 +129,10 @@ struct WindowBackend : Backend, FramedScreen {
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
       frame_interval_ms = (1000 + mode.refresh_rate - 1) / mode.refresh_rate;
     SDL_ShowCursor(SDL_DISABLE);  // until the program shows its mouse cursor
+    if (const char* log = std::getenv("VIBE_PRESENT_LOG"); log && *log && !present_log) {
+      present_log = std::fopen(log, "w");
+      if (present_log) std::setvbuf(present_log, nullptr, _IOLBF, 0);
+    }
     SDL_StartTextInput();
     open_backend = this;
     return true;
@@ -155,6 +162,8 @@ struct WindowBackend : Backend, FramedScreen {
 
   void close() override {
     if (open_backend == this) open_backend = nullptr;
+    if (present_log) std::fclose(present_log);
+    present_log = nullptr;
     if (!video_up) return;
     SDL_StopTextInput();
     if (window) SDL_DestroyWindow(window);
@@ -257,6 +266,7 @@ struct WindowBackend : Backend, FramedScreen {
     else if (sent.w > 0) SDL_UpdateWindowSurfaceRects(window, &sent, 1);
     last_present_ms = now_ms();
     ++presents;
+    if (present_log) std::fprintf(present_log, "%lld\n", static_cast<long long>(last_present_ms));
   }
 
   // Milliseconds until the next present may happen (0: now).
