@@ -44,9 +44,7 @@ if [ ! -f "$base/.vibe-complete" ]; then
 fi
 
 unmount_all() {
-  for m in sys proc dev; do
-    mountpoint -q "$run/$m" && umount -R "$run/$m" || true
-  done
+  mountpoint -q "$run" && umount -R "$run" || true
 }
 trap unmount_all EXIT
 unmount_all
@@ -68,7 +66,11 @@ done
 git clone -q --no-hardlinks --branch "$branch" "file://$repo" "$run/root/vibe"
 echo "test-fresh: cloned $branch at $(git -C "$run/root/vibe" log -1 --format='%h %s')"
 
-# rslave: unmounting the binds afterwards must not reach back into the host's /dev.
+# The root is a mount point of its own, as a machine's root is (a private mount
+# namespace, which the random-session tests make, needs one to change its
+# propagation). rslave: unmounting the binds afterwards must not reach back
+# into the host's /dev and /sys.
+mount --bind "$run" "$run" && mount --make-private "$run"
 mount --rbind /dev "$run/dev" && mount --make-rslave "$run/dev"
 mount -t proc proc "$run/proc"
 mount --rbind /sys "$run/sys" && mount --make-rslave "$run/sys"

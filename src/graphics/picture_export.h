@@ -31,3 +31,7 @@ bool picture_export_file(const std::string& path, PictureError& error);
 // vibe-001.svg ...) in the output directory; `names` gets the two names.
 bool picture_export_numbered(std::string& names, std::string& error);
 bool picture_export_numbered(std::string& names, PictureError& error);
+
+// F2 on a picture screen: saves the picture as above and gives what to tell
+// the user, in the session's language (CP866): the names, or why not.
+std::string picture_export_said();

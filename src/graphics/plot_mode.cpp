@@ -46,7 +46,10 @@ void pause_wait(int hundredths) {
 
 // The picture as it stands (the pause mark just cleared) into PNG and SVG
 // files; the names, or why not, in the status panel.
-void export_picture() {
+void export_picture() { plot_panel_message(PANEL_STATUS, picture_export_said().c_str()); }
+}  // namespace
+
+std::string picture_export_said() {
   std::string names;
   PictureError error;
   char text[160];
@@ -58,9 +61,8 @@ void export_picture() {
     std::snprintf(text, sizeof text, lang_text(" NOT saved: %s\0 НЕ сохранено: %s"_cp),
                   cp866::from_utf8(picture_error_text(error, lang_flag)).c_str());
   }
-  plot_panel_message(PANEL_STATUS, text);
+  return text;
 }
-}  // namespace
 
 int graphics_enter(int side_width) {
   PlotContext& c = *plot_ctx;

@@ -37,13 +37,6 @@ int complain(const std::string& text) {
   return 2;
 }
 
-// The varying-mode confirmation reads its answer from the stuffed keys
-// (message boxes answer themselves in batch, msg_unattended).
-void answer_with(int key) {
-  stuff_count = 0;
-  key_stuff(key);
-}
-
 // A number of the mode table in its shortest form that reads back to the
 // same double, as batch_rows.h writes the results.
 char* put_number(char* at, double v) {
@@ -201,10 +194,6 @@ int run(int k) {
   }
   stuff_count = 0;
   problem_fill_dyn_system();
-  if (vary_on) {  // "Do It": its hot key moves there, Enter takes it
-    answer_with('D');
-    key_stuff(key::enter);
-  }
   switch (k) {
     case INV_EIGENS: eigen_run(); break;
     case INV_HARMONICS: harm_run(); break;
@@ -228,8 +217,11 @@ std::string option_value(const BatchOptions& batch, const char* name) {
   return found;
 }
 
-// --jobs, else the machine's cores (at most 8).
+// --jobs, else the machine's cores (at most 8). The motion view draws from
+// the result buffers of the last block, which only the block-by-block run
+// leaves there: with it the run stays on one thread.
 int jobs_of(const BatchOptions& batch) {
+  if (has_option(batch, "frames") || has_option(batch, "at")) return 1;
   const std::string jobs = option_value(batch, "jobs");
   return jobs.empty() ? batch_default_jobs() : std::stoi(jobs);  // checked by batch_setup
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "graphics/curve_legend.h"
 #include "graphics/picture_export.h"
@@ -56,6 +57,10 @@ void mode_column(int k, int m, int n, int left, int width) {
   }
 }
 
+// What F2 said (saved where, or why not); it stands in the keys line until
+// the next key.
+std::string export_note;
+
 void draw_point(int k) {
   const int n = cur_problem->nstsv;
   gr_set_viewport(0, 0, GR_WIDTH - 1, GR_HEIGHT - 1, true);
@@ -70,8 +75,10 @@ void draw_point(int k) {
   say(4, 6, title, 62);
   const int width = GR_WIDTH / n;
   for (int m = 0; m < n; ++m) mode_column(k, m, n, m * width, width);
-  say(4, 466, lang_text("Left/Right-Point  Home/End  F2-PNG/SVG  Esc\0"
-                        "Влево/Вправо-точка  Home/End  F2-PNG/SVG  Esc"_cp));
+  if (!export_note.empty()) say(4, 466, export_note.c_str(), 62);
+  else
+    say(4, 466, lang_text("Left/Right-Point  Home/End  F2-PNG/SVG  Esc\0"
+                          "Влево/Вправо-точка  Home/End  F2-PNG/SVG  Esc"_cp));
 }
 }  // namespace
 
@@ -90,15 +97,13 @@ int modes_show() {
     while (!key_ready() && !plat_close_requested) time_wait_key(50);  // sleeps until a key
     if (plat_close_requested) break;
     const int key = key_get();
+    export_note.clear();
     if (key == key::esc || key == key::enter) break;
     if (key == key::right) k = std::min(k + 1, points - 1);
     else if (key == key::left) k = std::max(k - 1, 0);
     else if (key == key::home) k = 0;
     else if (key == key::end) k = points - 1;
-    else if (key == picture_export_key()) {
-      std::string names, error;
-      picture_export_numbered(names, error);
-    }
+    else if (key == picture_export_key()) export_note = picture_export_said();
   }
   graphics_leave();
   return 0;

@@ -31,6 +31,8 @@ void motion_state(const Motion& m, double t, double* x);
 // Draws the whole frame at time t on the graphics screen; `playing` and
 // `speed` go into the status line.
 void motion_render(const Motion& m, double t, bool playing, double speed);
+// A message (CP866) in place of the keys line of the frame just rendered.
+void motion_note(const char* text);
 
 // The play loop's frame clock: a frame beginning at `now`, the last frame
 // having been due to end at `last_due`; when this frame is due to end.

@@ -220,12 +220,19 @@ void curves(const Motion& m, double t) {
   const double span = m.t1 - m.t0, mid = (top + b) / 2.0, half = (b - top) / 2.0 - 4;
   for (int i = 0; i < m.n; ++i) {
     gr_set_color(curve_style(i, 0, i).color);
+    // A run that overflowed has no curve where its values are not numbers.
+    bool drawing = false;
     for (int px = 0; px <= r - l; px += 2) {
       double x[3];
       motion_state(m, m.t0 + span * px / (r - l), x);
+      if (!std::isfinite(x[i])) {
+        drawing = false;
+        continue;
+      }
       const int y = int(std::lround(mid - half * std::clamp(x[i] / m.extent, -1.0, 1.0)));
-      if (px == 0) gr_moveto(l + px, y);
+      if (!drawing) gr_moveto(l + px, y);
       else gr_lineto(l + px, y);
+      drawing = true;
     }
   }
   const int cx = l + int(std::lround((r - l) * std::clamp((t - m.t0) / span, 0.0, 1.0)));
@@ -253,7 +260,9 @@ void figures(const Motion& m, double t, const double* x, bool playing, double sp
   std::snprintf(line, sizeof line, "t = %.3f", t);
   text(kSplit + 12, 270, line);
   for (int i = 0; i < m.n; ++i) {
-    std::snprintf(line, sizeof line, "X[%d] = %+.4f", i + 1, x[i]);
+    // Fixed point while it fits the panel, else with an exponent.
+    const char* form = std::fabs(x[i]) < 1e6 || !std::isfinite(x[i]) ? "X[%d] = %+.4f" : "X[%d] = %+.4e";
+    std::snprintf(line, sizeof line, form, i + 1, x[i]);
     text(kSplit + 12, 290 + 14 * i, line, curve_style(i, 0, i).color);
   }
   std::snprintf(line, sizeof line, lang_text("Speed x%g  %s\0Скорость x%g  %s"_cp), speed,
@@ -282,12 +291,23 @@ void motion_render(const Motion& m, double t, bool playing, double speed) {
        lang_text("Space-Play/Pause +/- Speed Right-Step Home-Start S-Source 1-3 Ampl. Esc\0"
                  "Пробел-пуск/пауза +/- скорость >-шаг Home-начало S-что 1-3 ампл. Esc"_cp),
        kInk);
-  double x[3];
+  double x[3], drawn[3];
   motion_state(m, t, x);
-  // The mechanism stays in its field: a wide swing is cut at the edge.
+  // The mechanism stays in its field: a wide swing is cut at the edge; an
+  // overflowed value (the figures show it) is drawn at the scale's end.
+  for (int i = 0; i < m.n; ++i)
+    drawn[i] = std::isnan(x[i]) ? 0.0 : std::clamp(x[i], -4 * m.extent, 4 * m.extent);
   gr_set_viewport(0, 0, kSplit - 1, kBottom, true);
-  mechanism(m, x);
+  mechanism(m, drawn);
   gr_set_viewport(0, 0, GR_WIDTH - 1, GR_HEIGHT - 1, true);
   curves(m, t);
   figures(m, t, x, playing, speed);
+}
+
+void motion_note(const char* note) {
+  gr_set_viewport(0, 0, GR_WIDTH - 1, GR_HEIGHT - 1, true);
+  gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
+  gr_set_fill_style(GR_SOLID_FILL, 0);
+  gr_bar(0, kBottom + 1, GR_WIDTH - 1, GR_HEIGHT - 1);
+  text(4, 466, note, kBob);
 }

@@ -88,9 +88,11 @@ int motion_view() {
     base_t = t;
     base_ms = plat_ticks_ms();
   };
+  std::string export_note;  // what F2 said, in the keys line until the next key
   for (;;) {
     due = motion_frame_due(due, plat_ticks_ms());
     motion_render(m, t, playing, speed);
+    if (!export_note.empty()) motion_note(export_note.c_str());
     plat_graphics_present();
     if (demo_playing) time_wait(kFrameHundredths);
     else if (playing)
@@ -103,6 +105,7 @@ int motion_view() {
     if (plat_close_requested) break;
     int k = 0;
     if (paced_key(k, demo_frames, kDemoFrames)) {
+      export_note.clear();
       if (k == key::esc) break;
       if (k == ' ') playing = !playing;
       else if (k == '+' || k == '=') speed = std::min(speed * 2, 16.0);
@@ -118,8 +121,7 @@ int motion_view() {
         a = a >= 1 ? 0 : a + 0.25;
         motion_setup(m, MOTION_MODES);
       } else if (k == picture_export_key()) {
-        std::string names, error;
-        picture_export_numbered(names, error);
+        export_note = picture_export_said();
       }
       wrap(m, t);
       rebase();

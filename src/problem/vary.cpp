@@ -50,6 +50,7 @@ menu_item* vary_item() {
 
 // "Do It" (1) or not.
 int confirm_window() {
+  if (msg_unattended) return 1;  // a batch run does the sets its options name
   const int h = vary_count + 7, t = (25 - h) / 2;
   const int win = w_open_ex(t, 20, t + h, 60, lang_text(" Varying mode \0 Режим варьирования "_cp),
                             W_FRAMED, -1, -1);

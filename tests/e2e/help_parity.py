@@ -9,6 +9,7 @@ and each topic has in both languages
   - the same Greek-letter quantities with their indices (omega1, delta,
     zeta, lambda, Lambda: one spelling in both languages, never "w" or
     "омега");
+  - the same keys named (Ctrl+F1, Alt+F1, Esc, F5...);
   - the same checks of quoted numbers (the "@# quoted:" lines).
 
 Before the real sources are judged, differences are planted in copies of
@@ -26,6 +27,9 @@ LINK = re.compile(r"\$([^$\n]*)\$([^$\n]*)\$")
 NUMBER = re.compile(r"(?<![\w.])(?:\d+\.\d+|\d{2,})(?:[eE][-+]?\d+)?(?![\w])")
 GREEK = re.compile(r"(?<![A-Za-z])(omega|delta|zeta|lambda|Lambda)(\d*)")
 QUOTED = re.compile(r"^@#\s*quoted:")
+# Key names, spelt the same in both languages ("End Value" is a form's label).
+KEY = re.compile(r"(?<![\w+])((?:Ctrl|Alt|Shift)\+\w+|F\d+|Esc|Enter|Tab|Home|End(?! Value)|PgUp|PgDn"
+                 r"|Bksp|Del|Ins)(?!\w)")
 
 
 def topics(text):
@@ -51,6 +55,8 @@ def facts(lines):
         "links": collections.Counter(m[1] for m in LINK.findall(text)),
         "numbers": collections.Counter(NUMBER.findall(shown)),
         "quantities": collections.Counter("".join(m) for m in GREEK.findall(shown)),
+        # which keys a topic names (a key may be named once more in a list)
+        "keys": collections.Counter(set(KEY.findall(shown))),
     }
 
 
@@ -103,6 +109,8 @@ def plant(english, russian):
         ("a topic renamed", english, russian.replace("@topic " + with_link, "@topic " + with_link + "X", 1)),
         ("a sentence with a number added", english,
          in_topic(with_number, lambda t: t + " Частота равна 1.25.\n")),
+        ("a sentence with a key added", english,
+         in_topic(with_link, lambda t: t + " То же делает Ctrl+F9.\n")),
     ]
     if with_omega:
         cases.append(("a quantity spelled w in " + with_omega, english,

@@ -2,6 +2,12 @@
 // the block-by-block run on one thread, for every route a point can take.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +113,36 @@ TEST(BatchJobs, DynamicsSetsSpreadOverThreads) {
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(batch_sweep_threads, c.threads);
   }
+}
+
+// The motion frames are drawn from the result buffers of the last block,
+// which only the block-by-block run leaves there: with --frames the sets are
+// not spread, and the frames are those of one thread.
+TEST(BatchJobs, DynamicsFramesAsOnOneThread) {
+  auto frames = [](int jobs, int& status) {
+    const std::string dir =
+        testing::TempDir() + "jobs_frames_" + std::to_string(::getpid()) + "_" + std::to_string(jobs);
+    std::filesystem::remove_all(dir);
+    const BatchResult r = run_batch("dynamics", {"--variant=mech:1", "--vary=M1:1,2", "--range=0:20:150",
+                                                 "--jobs=" + std::to_string(jobs), "--frames=" + dir});
+    status = r.status;
+    std::map<std::string, std::string> files;
+    if (std::filesystem::exists(dir))
+      for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>());
+      }
+    std::filesystem::remove_all(dir);
+    return files;
+  };
+  int serial_status = -1, spread_status = -1;
+  const auto serial = frames(1, serial_status);
+  EXPECT_EQ(serial_status, 0);
+  EXPECT_GT(serial.size(), 10u);
+  const auto spread = frames(4, spread_status);
+  EXPECT_EQ(spread_status, serial_status);
+  EXPECT_TRUE(spread == serial) << spread.size() << " frames against " << serial.size();
 }
 
 TEST(BatchJobs, BadThreadCountsRefused) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -380,3 +381,55 @@ TEST(BatchModes, ShapesOnlyWhenTheOutputUsesThem) {
   }
 }
 }  // namespace
+
+namespace {
+std::string file_text(const std::string& path) {
+  std::string s;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, got);
+    std::fclose(f);
+  }
+  return s;
+}
+}  // namespace
+
+// A run that overflowed (the three-loop ladder with too big a step: values
+// of 1e33 and more, NaN at the end) still draws inside the view: every text
+// ends inside the frame and every curve point of the right panel lies in
+// the curve box.
+TEST(Motion, OverflowedRunStaysInItsPanels) {
+  const std::string svg = testing::TempDir() + "overflow_" + std::to_string(::getpid()) + ".svg";
+  for (const char* at : {"--at=2", "--at=5"}) {
+    const BatchResult r = run_batch("dynamics", {std::string("--variant=") + VIBE_DATA_DIR + "/Ladder3.VAR",
+                                                 "--init=0.3,0,-0.2,0,0,0", "--picture=" + svg, at});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::string s = file_text(svg);
+    int texts = 0, points = 0;
+    for (size_t p = s.find("<text "); p != std::string::npos; p = s.find("<text ", p + 1)) {
+      double x = 0, len = 0;
+      ASSERT_EQ(std::sscanf(s.c_str() + p, "<text x=\"%lf\"", &x), 1);
+      const size_t tl = s.find("textLength=\"", p);
+      ASSERT_NE(tl, std::string::npos);
+      len = std::atof(s.c_str() + tl + 12);
+      EXPECT_LE(x + len, 640) << at << ": " << s.substr(p, s.find("</text>", p) - p);
+      ++texts;
+    }
+    for (size_t p = s.find("points=\""); p != std::string::npos; p = s.find("points=\"", p + 1)) {
+      const char* c = s.c_str() + p + 8;
+      for (double x, y; std::sscanf(c, "%lf,%lf", &x, &y) == 2;) {
+        if (x >= 412) {
+          EXPECT_GE(y, 60) << at << " x " << x;
+          EXPECT_LE(y, 251) << at << " x " << x;
+          ++points;
+        }
+        while (*c && *c != ' ' && *c != '"') ++c;
+        if (*c != ' ') break;
+        ++c;
+      }
+    }
+    EXPECT_GT(texts, 5);
+    EXPECT_GT(points, 100);
+  }
+  std::remove(svg.c_str());
+}

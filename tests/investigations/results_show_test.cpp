@@ -726,4 +726,29 @@ TEST_F(ResultsShow, ModesShowsTheShapesOfThePoint) {
     if (op.kind == GrOp::fill && op.box.y1 == 250 && op.box.y2 == 310 && op.box.x1 > 320) hanging = true;
   EXPECT_TRUE(hanging);
 }
+// F2 on the Modes screen says what became of the picture, in place of the
+// keys line (it saved or failed without a word).
+TEST_F(ResultsShow, ModesSaySavedOrWhyNot) {
+  fill_results(1, 2, 1);
+  cur_problem->points[1] = 1;
+  const char* saved_dir = files_output_dir;
+  const std::string good = vibe_test_tmp() + "modes_f2_" + std::to_string(getpid());
+  const std::string bad = good + "_missing";
+  std::filesystem::create_directories(good);
+  std::filesystem::remove_all(bad);
+  struct Case {
+    const std::string* dir;
+    const char* said;
+  };
+  const Case cases[] = {{&good, " Saved: vibe-001.png"}, {&bad, " NOT saved: cannot write 'vibe-001.png'"}};
+  for (const Case& c : cases) {
+    files_output_dir = c.dir->c_str();
+    keys({key::f(2), key::esc});
+    EXPECT_EQ(modes_show(), 0);
+    EXPECT_TRUE(drawn_text(c.said)) << c.said;
+  }
+  EXPECT_TRUE(std::filesystem::exists(good + "/vibe-001.png"));
+  files_output_dir = saved_dir;
+  std::filesystem::remove_all(good);
+}
 }  // namespace

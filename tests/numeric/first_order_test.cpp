@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "numeric/dyn_system.h"
@@ -322,4 +323,36 @@ TEST(EigensPoint, PointsTakeNoWorkMemory) {
   num_set_allocator({});
 }
 
+// A forcing near the largest double: X = F e^(i phase) / (k - m w^2 + i b w)
+// of one coordinate, the closed form taken in long double (whose range holds
+// every intermediate), agrees wherever |X| is a finite double, and is
+// infinite only where |X| is beyond the largest double.
+TEST(HarmonicPoint, ForcingNearTheLargestDoubleStaysFiniteWhereXIs) {
+  struct Case {
+    double m, b, k, fmult, phase, omega;
+  };
+  const Case cases[] = {
+      {1, 0.1, 4, 1e308, 0.0, 0.0},  {1, 0.1, 4, 1e308, 0.7, 0.5},  {1, 0.1, 4, 1e308, 0.0, 1.9},
+      {1, 0.0, 4, 1e308, 0.3, 3.0},  {1, 0.1, 4, 1e308, 2.0, 10.0}, {2, 0.5, 1e3, 1.7e308, 0.0, 7.0},
+      {1, 0.1, 4, -1e308, 1.0, 2.5}, {1, 0.1, 0.5, 1e308, 0.0, 0.0},  // |X| = 2e308: beyond
+  };
+  for (const Case& c : cases) {
+    const double a[1] = {c.m}, b[1] = {c.b}, k[1] = {c.k}, fampl[1] = {1.0};
+    const HarmonicProblem h = harmonic_problem(1, c.b != 0.0, a, b, k, fampl, c.fmult, c.phase);
+    Complex x[1];
+    ASSERT_TRUE(harmonic_point(h, c.omega, x));
+    using LC = std::complex<long double>;
+    const LC force = LC((long double)c.fmult) * std::polar(1.0L, (long double)c.phase);
+    const LC want = force / LC((long double)c.k - (long double)c.m * c.omega * c.omega,
+                               (long double)c.b * c.omega);
+    const long double size = std::abs(want);
+    if (size > std::numeric_limits<double>::max()) {
+      EXPECT_FALSE(std::isfinite(x[0].re) && std::isfinite(x[0].im)) << c.k << " " << c.omega;
+      continue;
+    }
+    ASSERT_TRUE(std::isfinite(x[0].re) && std::isfinite(x[0].im)) << c.k << " " << c.omega;
+    const long double error = std::abs(LC(x[0].re, x[0].im) - want) / size;
+    EXPECT_LT(error, 4e-16L) << "omega " << c.omega << " |X| " << double(size);
+  }
+}
 }  // namespace
