@@ -98,12 +98,13 @@ wide_as() { import -window root "$1" 2> /dev/null && [ "$(width_of "$1")" -ge "$
 if poll 10 named_vibe; then
   xdotool windowmove "$wid" 0 0
   xdotool windowsize "$wid" 1400 950
-  # The text screen drawn at the new size: two shots in a row of the same width,
-  # once the title screen (narrower than the menus) has gone; the frame fills
-  # 1266 of the 1400 pixels.
-  same_width_twice() { wide_as window-text.png 1200 && local w=$(width_of window-text.png) &&
-    sleep 0.2 && wide_as window-text.png "$w" && [ "$(width_of window-text.png)" -eq "$w" ]; }
-  poll 15 same_width_twice
+  # The text screen drawn at the new size, once the title screen (narrower
+  # than the menus) has gone: the 4:3 frame fills the height, 1266 of the
+  # 1400 pixels. Its exact width, for the window opens at 1280 x 960 with a
+  # text screen 1280 wide: a busy machine may show that one a while longer.
+  frame_w=$((950 * 4 / 3))
+  at_new_size() { wide_as window-text.png "$frame_w" && [ "$(width_of window-text.png)" -eq "$frame_w" ]; }
+  poll 15 at_new_size
   tw=$(width_of window-text.png)
   xdotool windowfocus --sync "$wid" 2> /dev/null
   type_keys $keys g Return

@@ -17,13 +17,19 @@ poll 5 test -s "$work/x-display" || skip "no X server could start"
 export DISPLAY=:$(head -1 "$work/x-display")
 export LIBGL_ALWAYS_SOFTWARE=1
 
-spawn() {  # command...: runs it in the background, stopped at exit
-  "$@" > /dev/null 2>&1 &
+spawn() {  # command...: runs it in the background, stopped at exit; its output in $work/spawned.txt
+  "$@" > "$work/spawned.txt" 2>&1 &
   x_pids+=($!)
 }
-# window_of class|name PATTERN: prints the first such window's id once it exists (20 s).
+# window_of class|name PATTERN: prints the first such window's id once it exists (20 s);
+# else says on standard error whether the last command spawned still runs, and what it wrote.
 window_of() {
-  poll 20 x_search "$1" "$2" || return 1
+  if ! poll 20 x_search "$1" "$2"; then
+    local p=${x_pids[-1]}
+    { kill -0 "$p" 2> /dev/null && echo "  no window: process $p still runs" || echo "  no window: process $p has ended"
+      sed 's/^/  | /' "$work/spawned.txt"; } >&2
+    return 1
+  fi
   head -1 "$work/x-window"
 }
 x_search() { xdotool search --"$1" "$2" > "$work/x-window" 2> /dev/null; }
