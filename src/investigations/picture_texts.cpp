@@ -112,10 +112,19 @@ void picture_side_texts(int k) {
   p.text_x = 0;
   char line[LINE];
   const char* name = cur_problem->Problem_Name ? cur_problem->Problem_Name : "";
-  if (std::strlen(name) > 15) {
-    std::snprintf(line, LINE, "%.16s", name);
+  const int len = int(std::strlen(name));
+  if (len > 15) {
+    // Two lines of 16: broken after the last word that fits, unless the rest
+    // would then lose characters the fixed split shows.
+    int first = 16, rest = 16;
+    for (int i = 16; i > 0; --i)
+      if (name[i] == ' ') {
+        if (len - i - 1 <= 16 || len > 32) first = i, rest = i + 1;
+        break;
+      }
+    std::snprintf(line, LINE, "%.*s", first, name);
     side_line(line);
-    std::snprintf(line, LINE, "%.16s", name + 16);
+    std::snprintf(line, LINE, "%.16s", name + rest);
     side_line(line);
   } else {
     side_line(name);

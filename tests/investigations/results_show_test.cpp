@@ -357,20 +357,27 @@ struct SideCase {
   int16_t lang;
   const char* problem_name;
   std::vector<std::string> parameter_lines;  // after "Parameters List :" and " "
+  std::vector<std::string> name_lines;       // the problem name as the column shows it
 };
 
 const SideCase side_cases[] = {
     {"EigensArgument", 1, 0, 0, "oscillator",
-     {"M = 2.000000", "B = 0.400000", "K is ARGUMENT."}},
+     {"M = 2.000000", "B = 0.400000", "K is ARGUMENT."}, {"oscillator"}},
     {"HarmonicsAllValues", 2, 0, 0, "oscillator",
-     {"M = 2.000000", "B = 0.400000", "K = 18.000000"}},
+     {"M = 2.000000", "B = 0.400000", "K = 18.000000"}, {"oscillator"}},
     {"LongNameTwoLines", 3, 0, 0, "Two Pendulums with Spring",
-     {"M = 2.000000", "B = 0.400000", "K = 18.000000"}},
+     {"M = 2.000000", "B = 0.400000", "K = 18.000000"}, {"Two Pendulums", "with Spring"}},
+    {"LongNameSpaceAtSixteen", 3, 0, 0, "Sixteen chars ab cd",
+     {"M = 2.000000", "B = 0.400000", "K = 18.000000"}, {"Sixteen chars ab", "cd"}},
+    {"LongNameOneWord", 3, 0, 0, "Twopendulumswithspring",
+     {"M = 2.000000", "B = 0.400000", "K = 18.000000"}, {"Twopendulumswith", "spring"}},
+    {"LongNameRestTooLong", 3, 0, 0, "Ab cdefghijklmnopqrstuvwxyz01",
+     {"M = 2.000000", "B = 0.400000", "K = 18.000000"}, {"Ab cdefghijklmno", "pqrstuvwxyz01"}},
     {"RussianEigensArgument", 1, 0, 1, "oscillator",
-     {"M = 2.000000", "B = 0.400000", "Аргумент <K>"}},
+     {"M = 2.000000", "B = 0.400000", "Аргумент <K>"}, {"oscillator"}},
     {"VaryingValues", 1, 1, 0, "oscillator",
      {"M is VARYING.", "B = 0.400000", "K is ARGUMENT.", " ", "Values of M :", " ",
-      "1/.     1.0000", "3/.     3.5000"}},
+      "1/.     1.0000", "3/.     3.5000"}, {"oscillator"}},
 };
 
 void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
@@ -400,14 +407,7 @@ TEST_P(Side, ColumnLinesOneUnderAnother) {
   for (int y = side.top; y <= side.bottom; ++y)
     for (int x = side.left; x <= side.right; ++x) drawn.push_back(uint8_t(pixel(x, y)));
 
-  std::vector<std::string> lines;
-  const std::string name = c.problem_name;
-  if (name.size() > 15) {
-    lines.push_back(name.substr(0, 16));
-    lines.push_back(name.substr(16, 16));
-  } else {
-    lines.push_back(name);
-  }
+  std::vector<std::string> lines = c.name_lines;
   if (c.lang)
     lines.insert(lines.end(), {" ", std::string("Дата  <") + date + ">.",
                                std::string("Время <") + now + ">.", " ", "Список параметров :", " "});

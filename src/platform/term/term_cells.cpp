@@ -125,21 +125,23 @@ struct TextLayer {
     return false;
   }
 
+  // A line moved into a second column lies outside its panel's clip by
+  // design: there only the screen bounds it.
   template <class F>
-  void each_cell(const TextSpan& s, int drow, const GrOp& op, F f) {
+  void each_cell(const TextSpan& s, int drow, const GrOp& op, F f, bool clipped = true) {
     const int id = int(&op - ops->data());  // op is always an element of the list
     for (int k = s.first, r = s.row + drow, c = s.col; k <= s.last; ++k, r += s.drow, c += s.dcol) {
       if (c < 0 || c >= p.cols || r < 0 || r >= p.rows) return;
       std::size_t i = std::size_t(r) * p.cols + c;
-      if (cell_in_clip(g, c, r, op.clip) && !covered_later(id, i)) f(k, i);
+      if ((!clipped || cell_in_clip(g, c, r, op.clip)) && !covered_later(id, i)) f(k, i);
     }
   }
   // Free cells for the text moved down by drow rows; a row below the
   // screen is no room.
-  bool free_at(const TextSpan& s, int drow, const GrOp& op) {
+  bool free_at(const TextSpan& s, int drow, const GrOp& op, bool clipped = true) {
     if (s.drow == 0 && s.row + drow >= p.rows) return false;
     bool free = true;
-    each_cell(s, drow, op, [&](int, std::size_t i) { free = free && owner[i] < 0; });
+    each_cell(s, drow, op, [&](int, std::size_t i) { free = free && owner[i] < 0; }, clipped);
     return free;
   }
   // Taken at its own place only by texts of other panels that were moved
@@ -205,14 +207,14 @@ struct TextLayer {
     }
     each_cell(s, drow, op, [&](int, std::size_t i) {
       if (owner[i] >= 0 && owner[i] != id) evict(owner[i]);
-    });
+    }, !aside);
     each_cell(s, drow, op, [&](int k, std::size_t i) {
       unsigned char ch = static_cast<unsigned char>(op.chars[k]);
       p.cells[i].glyph = ch < 32 ? U' ' : cp866::to_unicode(ch);
       p.cells[i].fg = rgb[op.color & 15];
       if (panel >= 0) p.cells[i].bg = rgb[(*ops)[std::size_t(panel)].color & 15];
       owner[i] = id;
-    });
+    }, !aside);
     moved[std::size_t(id)] = drow > 0;
     panel_of[std::size_t(id)] = panel;
   }
@@ -233,7 +235,7 @@ struct TextLayer {
     t.col = l.col - l.width - 1 + (s.col - l.col);
     if (t.col < 0) return false;
     for (int r = l.row; r < p.rows; ++r)
-      if (free_at(t, r - s.row, op)) {
+      if (free_at(t, r - s.row, op, false)) {
         s = t, drow = r - s.row;
         return true;
       }
