@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "numeric/numeric.h"
+#include "problem/problem_data.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "numeric/numeric.h"
+#include "problem/problem_data.h"
 
 extern "C" {
 void dgeev_(const char* jobvl, const char* jobvr, const int* n, double* a, const int* lda,

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/first_order.h"
 #include "numeric/real_solver.h"

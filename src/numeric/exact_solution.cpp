@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 #include "numeric/integrator.h"
 #include "numeric/matrix_exp.h"
 #include "numeric/real_solver.h"

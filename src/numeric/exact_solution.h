@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 
 // The state y = (x, x') at the times t0 + k step, k = 0..points-1, from
 // y(t0) = y0 (2n doubles), n = s.nstsv; B takes part only with

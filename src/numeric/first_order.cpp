@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 #include "numeric/real_solver.h"
 
 namespace {
@@ -46,18 +46,14 @@ int16_t first_order_form(int16_t n, int16_t friction, double* a, double* b, doub
   return 0;
 }
 
-int16_t eigen_first_order() {
-  return first_order_form(dyn_system.nstsv, dyn_system.friction, aa, bb, cc);
-}
-
-void eigen_companion(int16_t n, const double* bb, const double* cc, double* F) {
+void eigen_companion(int16_t n, const double* nb, const double* nc, double* F) {
   const int m = 2 * n;
   std::fill(F, F + m * m, 0.0);
   for (int i = 0; i < n; ++i) {
     F[(n + i) * m + i] = 1.0;
     for (int j = 0; j < n; ++j) {
-      F[i * m + n + j] = cc[j * n + i];
-      F[(n + i) * m + n + j] = bb[j * n + i];
+      F[i * m + n + j] = nc[j * n + i];
+      F[(n + i) * m + n + j] = nb[j * n + i];
     }
   }
 }

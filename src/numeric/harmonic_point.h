@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "numeric/complex_solver.h"
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 
 // The problem of a harmonic sweep: order n (1..3), the matrices A, B, C (n x n
 // by rows), friction != 0 when B takes part, and the complex forcing

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 #include "numeric/real_solver.h"
 
 int16_t rk4_step(int16_t m, DerivFn D, const void* system, double t, double h, double* y,

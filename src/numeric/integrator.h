@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 
 // A first-order system y' = D(t, y) of the problem `system` points to:
 // writes dy, returns an error count.
@@ -15,7 +15,7 @@ int16_t rk4_step(int16_t m, DerivFn D, const void* system, double t, double h, d
                  double* yt, double* k1, double* k2, double* k3, double* k4);
 
 // Forcing value of shape 0..9 at time t, with the switching times and the
-// frequency and phase of s (dyn_system.h). Shapes 1..8 are
+// frequency and phase of s (dyn_params.h). Shapes 1..8 are
 // piecewise linear through 0, Tick1, Tick2, Tick3 and 0 outside (0, Tick3];
 // shape 9 is cos(Fomega t + Fphase); 0 and any other value give 0.
 double dyn_forcing(const DynSystem& s, int16_t shape, double t);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "numeric/complex_solver.h"
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 
 void mode_normalise(int16_t n, double* re, double* im) {
   double top = 0.0;
@@ -64,7 +64,7 @@ bool shape_of(int16_t n, Complex* m, double tol, double* re, double* im) {
 }
 }  // namespace
 
-void mode_of_root(int16_t n, const double* bb, const double* cc, bool with_b, double lre,
+void mode_of_root(int16_t n, const double* nb, const double* nc, bool with_b, double lre,
                   double lim, double* re, double* im) {
   if (n < 1 || n > NUM_NMAX) return;
   const Complex lambda{lre, lim};
@@ -72,8 +72,8 @@ void mode_of_root(int16_t n, const double* bb, const double* cc, bool with_b, do
   Complex m[NUM_NMAX * NUM_NMAX];
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      const double b = with_b ? bb[i * n + j] : 0.0;
-      Complex e{-cc[i * n + j] - lre * b, -lim * b};
+      const double b = with_b ? nb[i * n + j] : 0.0;
+      Complex e{-nc[i * n + j] - lre * b, -lim * b};
       if (i == j) e = {e.re + square.re, e.im + square.im};
       m[i * n + j] = e;
     }

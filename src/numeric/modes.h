@@ -17,11 +17,11 @@ constexpr double MODE_TIE = 1e-9;
 void mode_normalise(int16_t n, double* re, double* im);
 
 // The shape of the root lambda = lre + i*lim of the first-order system
-// x'' = bb x' + cc x (bb = -A^-1 B, cc = -A^-1 C, n x n by rows, element
-// (i, j) at i*n + j; bb is not read when with_b is false): a null vector of
-// lambda^2 I - lambda bb - cc by complete pivoting, normalised. Where the
+// x'' = nb x' + nc x (nb = -A^-1 B, nc = -A^-1 C, n x n by rows, element
+// (i, j) at i*n + j; nb is not read when with_b is false): a null vector of
+// lambda^2 I - lambda nb - nc by complete pivoting, normalised. Where the
 // matrix has a null space of more than one dimension the shape is one of it.
-void mode_of_root(int16_t n, const double* bb, const double* cc, bool with_b, double lre,
+void mode_of_root(int16_t n, const double* nb, const double* nc, bool with_b, double lre,
                   double lim, double* re, double* im);
 
 // The real shape v (n) of the eigenvalue lambda of C x = lambda A x (a, c:

@@ -1,7 +1,7 @@
 // The numerical library: everything a caller of the solvers needs.
 #pragma once
 #include "numeric/complex_solver.h"
-#include "numeric/dyn_system.h"
+#include "numeric/dyn_params.h"
 #include "numeric/eigen_point_values.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/exact_solution.h"

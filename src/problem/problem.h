@@ -21,7 +21,7 @@
 #include <vector>
 #include <cstdint>
 
-#include "numeric/dyn_system.h"  // aa, bb, cc
+#include "problem/problem_data.h"
 
 struct menu_rec;
 struct menu_item;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/dyn_system.h"
+#include "problem/problem_data.h"
 #include "problem/problem.h"
 #include "tui/core.h"
 #include "tui/keys.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "numeric/dyn_system.h"
+#include "problem/problem_data.h"
 #include "problem/problem.h"
 #include "tui/core.h"
 #include "userproblem/dict.h"

@@ -22,7 +22,7 @@
 #include "investigations/investigations.h"
 #include "investigations/results_display.h"
 #include "investigations/picture_texts.h"
-#include "numeric/dyn_system.h"
+#include "problem/problem_data.h"
 #include "numeric/integrator.h"
 #include "files/files.h"
 #include "platform/cp866.h"

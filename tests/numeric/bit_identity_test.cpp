@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "numeric/numeric.h"
+#include "problem/problem_data.h"
 #include "test_support.h"
 #include "variant_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numeric/dyn_system.h"
+#include "problem/problem_data.h"
 #include "numeric/exact_solution.h"
 #include "numeric/integrator.h"
 #include "numeric/first_order.h"

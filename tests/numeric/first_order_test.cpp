@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "numeric/dyn_system.h"
+#include "problem/problem_data.h"
 #include "numeric/eigen_point_values.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/first_order.h"

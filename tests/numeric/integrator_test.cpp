@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "numeric/dyn_system.h"
+#include "problem/problem_data.h"
 #include "numeric/first_order.h"
 #include "numeric/integrator.h"
 

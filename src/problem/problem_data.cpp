@@ -1,4 +1,4 @@
-#include "numeric/dyn_system.h"
+#include "problem/problem_data.h"
 
 double aa[9];
 double bb[9];
