@@ -251,16 +251,14 @@ TEST(TermCells, ALongSideColumnFlowsIntoASecondColumn) {
 // The same in a picture's own shape: the column stands on its panel, drawn
 // through the panel's viewport, and the prompt holds the bottom row. The
 // lines that go on to the left lie outside that viewport and show all the
-// same (lesson 2's fifth curve-set value was missing at 80 x 25).
+// same, also over a panel filled after them (lesson 2's fifth curve-set
+// value was missing at 80 x 25).
 TEST(TermCells, ASideColumnInItsViewportFlowsIntoASecondColumn) {
   gr_init();
   gr_set_fill_style(GR_SOLID_FILL, 1);
   gr_bar(72, 40, 488, 440);  // the plot
-  gr_set_fill_style(GR_SOLID_FILL, 15);
-  gr_bar(432, 462, 639, 479);
   gr_set_color(0);
   gr_set_text_justify(GR_LEFT_TEXT, GR_TOP_TEXT);
-  gr_out_text_xy(437, 466, "  Press Any KEY");
   gr_set_fill_style(GR_SOLID_FILL, 14);
   gr_bar(490, 38, 639, 460);
   gr_set_viewport(490, 38, 639, 460, true);
@@ -268,6 +266,14 @@ TEST(TermCells, ASideColumnInItsViewportFlowsIntoASecondColumn) {
   for (int i = 0; i < lines; ++i)
     gr_out_text_xy(2, 4 + 8 * i, ("v" + std::to_string(100 + i) + " = 0.5").c_str());
   gr_set_viewport(0, 0, 639, 479, true);
+  // The plot filled again after the column, as a picture does: it stands
+  // under the second column but hides none of it.
+  gr_set_fill_style(GR_SOLID_FILL, 1);
+  gr_bar(72, 40, 488, 440);
+  // The prompt drawn after the column too: its row is no room for a line.
+  gr_set_fill_style(GR_SOLID_FILL, 15);
+  gr_bar(432, 462, 639, 479);
+  gr_out_text_xy(437, 466, "  Press Any KEY");
   CellPicture p = cells_now(80, 25);
   std::string all;
   for (int r = 0; r < 25; ++r) all += row_text(p, r) + "\n";

@@ -115,11 +115,16 @@ struct TextLayer {
 
   // A fill drawn after the text over the cell's middle: a window over a
   // picture hides what it covers of a text that sticks out of it.
-  bool covered_later(int id, std::size_t i) const {
+  // A line moved into a second column is hidden only by a fill that also
+  // covers its own place: the panel it was moved onto may be filled later.
+  bool covered_later(int id, std::size_t i, bool moved_aside) const {
     int r = int(i) / p.cols, c = int(i) % p.cols;
     int cx = (g.x0(c) + g.x1(c) - 1) / 2, cy = (g.y0(r) + g.y1(r) - 1) / 2;
+    const GrRect& own = (*ops)[std::size_t(id)].box;
     for (auto k = std::upper_bound(fills.begin(), fills.end(), id); k != fills.end(); ++k) {
       const GrRect& b = (*ops)[std::size_t(*k)].box;
+      if (moved_aside && !(b.x1 <= own.x2 && own.x1 <= b.x2 && b.y1 <= own.y2 && own.y1 <= b.y2))
+        continue;
       if (b.x1 <= cx && cx <= b.x2 && b.y1 <= cy && cy <= b.y2) return true;
     }
     return false;
@@ -133,7 +138,7 @@ struct TextLayer {
     for (int k = s.first, r = s.row + drow, c = s.col; k <= s.last; ++k, r += s.drow, c += s.dcol) {
       if (c < 0 || c >= p.cols || r < 0 || r >= p.rows) return;
       std::size_t i = std::size_t(r) * p.cols + c;
-      if ((!clipped || cell_in_clip(g, c, r, op.clip)) && !covered_later(id, i)) f(k, i);
+      if ((!clipped || cell_in_clip(g, c, r, op.clip)) && !covered_later(id, i, !clipped)) f(k, i);
     }
   }
   // Free cells for the text moved down by drow rows; a row below the
@@ -141,7 +146,11 @@ struct TextLayer {
   bool free_at(const TextSpan& s, int drow, const GrOp& op, bool clipped = true) {
     if (s.drow == 0 && s.row + drow >= p.rows) return false;
     bool free = true;
-    each_cell(s, drow, op, [&](int, std::size_t i) { free = free && owner[i] < 0; }, clipped);
+    int shown = 0;
+    each_cell(s, drow, op, [&](int, std::size_t i) { free = free && owner[i] < 0, ++shown; }, clipped);
+    // A moved line goes only where all of it would show, not under a panel
+    // drawn later (the prompt's row).
+    if (drow != 0 || !clipped) free = free && shown == s.last - s.first + 1;
     return free;
   }
   // Taken at its own place only by texts of other panels that were moved
