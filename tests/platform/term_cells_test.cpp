@@ -262,9 +262,11 @@ TEST(TermCells, ASideColumnInItsViewportFlowsIntoASecondColumn) {
   gr_set_fill_style(GR_SOLID_FILL, 14);
   gr_bar(490, 38, 639, 460);
   gr_set_viewport(490, 38, 639, 460, true);
-  const int lines = 26;
+  // Starting lower, as after the name, date and time: the last lines reach
+  // the prompt's row before they give up flowing down.
+  const int lines = 22;
   for (int i = 0; i < lines; ++i)
-    gr_out_text_xy(2, 4 + 8 * i, ("v" + std::to_string(100 + i) + " = 0.5").c_str());
+    gr_out_text_xy(2, 68 + 8 * i, ("v" + std::to_string(100 + i) + " = 0.5").c_str());
   gr_set_viewport(0, 0, 639, 479, true);
   // The plot filled again after the column, as a picture does: it stands
   // under the second column but hides none of it.
