@@ -26,34 +26,13 @@ check "motion dynamics: each bob at the run's angle, three times" "$python" - "$
   m/S-a.png 1.4 m/S-b.png 1.8 m/S-c.png 2.2 <<'PY'
 import sys
 sys.path.insert(0, sys.argv.pop(1))
-from png_lit import Image
-import math
+from pendulum_pixels import bobs_off
 rows = [[float(v) for v in l.split(",")] for l in list(open(sys.argv[1]))[1:]]
 bad = 0
 for path, t in zip(sys.argv[2::2], map(float, sys.argv[3::2])):
     row = min(rows, key=lambda r: abs(r[2] - t))
     assert abs(row[2] - t) < 1e-9, (row[2], t)
-    phis = [row[3], row[5]]  # x1, x2: the angles
-    img = Image(path)
-    def cluster(colour, y0, y1):
-        pts = sorted((x, y) for y in range(y0, y1) for x in range(0, 400)
-                     if img.getpixel((x, y)) == colour)
-        groups = []
-        for p in pts:
-            if groups and p[0] - groups[-1][-1][0] <= 30: groups[-1].append(p)
-            else: groups.append([p])
-        return [(sum(p[0] for p in g) / len(g), sum(p[1] for p in g) / len(g)) for g in groups]
-    bobs = cluster((255, 255, 85), 80, 459)
-    pivots = cluster((0, 0, 0), 66, 75)  # the black rims of the two pivot dots
-    if len(bobs) != 2 or len(pivots) != 2:
-        print(path, "bobs", bobs, "pivots", pivots); bad += 1; continue
-    for i in range(2):
-        (px, py), (bx, by), phi = pivots[i], bobs[i], phis[i]
-        r = math.hypot(bx - px, by - py)
-        ex, ey = r * math.sin(phi), r * math.cos(phi)
-        print(path, "t", t, "bob", i + 1, "phi %.4f" % phi, "dx %.2f want %.2f" % (bx - px, ex),
-              "dy %.2f want %.2f" % (by - py, ey))
-        if abs(bx - px - ex) > 1 or abs(by - py - ey) > 1: bad += 1
+    bad += bobs_off(path, t, [row[3], row[5]])  # x1, x2: the angles
 sys.exit(1 if bad else 0)
 PY
 exit $fail
